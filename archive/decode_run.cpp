@@ -1,0 +1,179 @@
+// The extraction run: every listed archive is unpacked into targetDir.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "archive/archive_header.h"
+#include "archive/format.h"
+#include "archive/payload_coder.h"
+#include "archive/run_messages.h"
+#include "archive/run_state.h"
+#include "archive/run_texts.h"
+#include "archive/stream_helpers.h"
+#include "core/errors.h"
+
+namespace vkz {
+
+// Hands the decoded bytes to the stored files in turn, each written in blocks
+// of 65,536 bytes and renamed to its name as soon as it holds all its bytes.
+// Empty files are made as the stream reaches them and take no bytes.
+class RunState::ExtractedFiles : public ByteSink {
+ public:
+  explicit ExtractedFiles(RunState& run) : run_(run), buffer_(kBlockSize) {}
+
+  void Start() {
+    run_.OpenOutput(0);
+    SkipEmptyFiles();
+  }
+
+  void Write(const uint8_t* data, size_t size) override {
+    while (size > 0 && index_ <= run_.lastFileIndex) {
+      const int64_t missing = run_.storedSizes[index_] - written_;
+      const size_t take = static_cast<size_t>(std::min<int64_t>(missing, static_cast<int64_t>(size)));
+      Put(data, take);
+      written_ += static_cast<int64_t>(take);
+      data += take;
+      size -= take;
+      if (written_ == run_.storedSizes[index_]) {
+        MoveToNextFile();
+        SkipEmptyFiles();
+      }
+    }
+  }
+
+  bool AllWritten() const { return index_ > run_.lastFileIndex; }
+
+ private:
+  void Put(const uint8_t* data, size_t size) {
+    if (fill_ == 0 && size == kBlockSize) {
+      run_.outStream->Write(data, size);
+      return;
+    }
+    while (size > 0) {
+      const size_t take = std::min(size, kBlockSize - fill_);
+      std::memcpy(buffer_.data() + fill_, data, take);
+      fill_ += take;
+      data += take;
+      size -= take;
+      if (fill_ == kBlockSize) Flush();
+    }
+  }
+
+  void Flush() {
+    if (fill_ > 0) run_.outStream->Write(buffer_.data(), fill_);
+    fill_ = 0;
+  }
+
+  void MoveToNextFile() {
+    Flush();
+    run_.outStream->Commit();
+    run_.outStream.reset();
+    ++index_;
+    written_ = 0;
+    if (index_ <= run_.lastFileIndex) run_.OpenOutput(index_);
+  }
+
+  void SkipEmptyFiles() {
+    while (index_ <= run_.lastFileIndex && run_.storedSizes[index_] == 0) MoveToNextFile();
+  }
+
+  RunState& run_;
+  std::vector<uint8_t> buffer_;
+  size_t fill_ = 0;
+  int32_t index_ = 0;
+  int64_t written_ = 0;
+};
+
+void RunState::Decode() {
+  try {
+    startTime = clock_.TimeOfDay();
+    display_.SetStateText("Sedang menirmampatkan...");
+    display_.SetStepText("Inisialisasi...");
+    display_.Repaint();
+    huffman.ResetTables();
+    InitList(huffman.nodeList);
+    while (list_.Count() > 0) {
+      DecodeArchive(list_.Entry(0));
+      list_.RemoveFirst();
+      list_.UpdateTotalSize();
+    }
+  } catch (...) {
+    Close();
+    throw;
+  }
+  display_.SetPosition(display_.Maximum());
+  const std::string timeText = ExtractionTimeText(ElapsedMilliseconds(startTime, clock_.TimeOfDay()));
+  display_.SetStateText("Siap digunakan");
+  display_.SetStepText(std::string(13, ' '));
+  display_.EnableMainWindow();
+  display_.ShowMessage(ExtractionMessage(timeText));
+  display_.SetMinimum(0);
+  display_.SetPosition(display_.Minimum());
+}
+
+void RunState::DecodeArchive(const ListEntry& entry) {
+  // Never opened unless regular: a FIFO would block the run for good.
+  const FileKind kind = files_.Stat(entry.path).kind;
+  if (kind == FileKind::Folder || kind == FileKind::Other) throw VkzError(NotRegularFileText(entry.path));
+  inStream = files_.OpenRead(entry.path);
+  display_.SetStateText("Sedang menirmampatkan arsip VKZ:    " + entry.name);
+  display_.Repaint();
+  const int64_t archiveSize = inStream->Size();
+  display_.SetMinimum(0);
+  display_.SetPosition(display_.Minimum());
+  display_.SetMaximum(CheckedAdd32(archiveSize, 1024));
+  display_.SetStepText("Baca header...");
+  display_.Repaint();
+
+  ArchiveHeader header = ReadArchiveHeader(*inStream, archiveSize, entry.path, display_);
+  lastFileIndex = header.lastFileIndex;
+  storedNames = std::move(header.storedNames);
+  storedSizes = std::move(header.storedSizes);
+  huffman.freqTable = header.freqTable;
+
+  display_.SetStepText("Membentuk pohon huffman...");
+  display_.Repaint();
+  huffman.FillList();
+  Advance(display_, 512);
+  huffman.BuildTree();
+  Advance(display_, 512);
+  // A payload shorter than its counts need is refused before any file exists.
+  if (ArchiveSize(lastFileIndex + int64_t{1}, 0) - 1 + RequiredPayloadSize(huffman.Root(), huffman.freqTable) >
+      archiveSize)
+    throw VkzError(DamagedPayloadText(entry.path));
+
+  DecodePayload(entry.path);
+  huffman.ReleaseTree();
+  inStream.reset();
+  outStream.reset();
+  display_.SetStepText("Penirmampatan selesai");
+  display_.Repaint();
+}
+
+void RunState::DecodePayload(const std::string& archivePath) {
+  if (huffman.Root() == nullptr) {
+    // Every stored file is empty: no payload to read.
+    for (int32_t i = 0; i <= lastFileIndex; ++i) {
+      OpenOutput(i);
+      outStream->Commit();
+      outStream.reset();
+    }
+    return;
+  }
+  ExtractedFiles files(*this);
+  files.Start();
+  int64_t total = 0;
+  for (int32_t size : storedSizes) total += size;
+  MeteredSource payload(*inStream, &display_);
+  DecodePayloadBits(huffman.Root(), payload, static_cast<uint64_t>(total), files);
+  if (!files.AllWritten()) throw VkzError(DamagedPayloadText(archivePath));
+}
+
+void RunState::OpenOutput(int32_t index) {
+  const bool joined = targetDir.empty() || targetDir.back() == '/';
+  outStream = files_.Create(targetDir + (joined ? "" : "/") + storedNames[index]);
+  display_.SetStepText("Menulis hasil nirmampat, arsip:    " + storedNames[index]);
+  display_.Repaint();
+}
+
+}  // namespace vkz

@@ -1,0 +1,202 @@
+// The compression run: a first pass counts every listed file and writes the
+// header, a second pass codes the files into the payload.
+#include <cmath>
+#include <vector>
+
+#include "archive/format.h"
+#include "archive/payload_coder.h"
+#include "archive/run_messages.h"
+#include "archive/run_state.h"
+#include "archive/run_texts.h"
+#include "archive/stream_helpers.h"
+#include "archive/total_size.h"
+#include "core/errors.h"
+
+namespace vkz {
+namespace {
+
+constexpr int32_t kStepAmount = 10;
+
+std::string ArchivePathFor(const std::string& chosenName) {
+  return HasExtension(chosenName, "vkz") ? chosenName : chosenName + ".vkz";
+}
+
+void WriteInt32(ByteSink& out, int32_t value) {
+  uint8_t field[4];
+  StoreInt32(field, value);
+  out.Write(field, sizeof field);
+}
+
+}  // namespace
+
+void RunState::Encode(const std::string& chosenName, const std::string& decimalSeparator) {
+  try {
+    const std::string archivePath = SetUpCompression(chosenName);
+    const std::vector<int32_t> countedSizes = WriteHeaderAndCount(archivePath);
+    DeriveCode();
+    const CompressionFigures figures = CodeStatistics();
+    Advance(display_, kStepAmount);
+    display_.SetStepText("Menuliskan header...");
+    display_.Repaint();
+    WriteCounts();
+    WritePayload(countedSizes);
+    FinishCompression(figures, decimalSeparator);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+std::string RunState::SetUpCompression(const std::string& chosenName) {
+  display_.SetStepText("Inisialisasi...");
+  const std::string archivePath = ArchivePathFor(chosenName);
+  nameBuffer = ToShortString(BareFileName(archivePath));
+  display_.SetStateText("Sedang memampatkan... Arsip hasil:  " + nameBuffer);
+
+  const int64_t totalKb = KilobytesOfTotalText(list_.TotalSizeText());
+  if (totalKb >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
+  CheckListedFiles(archivePath);
+  display_.SetMinimum(0);
+  display_.SetPosition(display_.Minimum());
+  display_.SetMaximum(static_cast<int32_t>(totalKb * 1024 * 2 + 50));
+
+  startTime = clock_.TimeOfDay();
+  totalInput = 0;
+  outputSize = 0;
+  display_.Repaint();
+  InitList(huffman.nodeList);
+  huffman.ResetTables();
+  Advance(display_, kStepAmount);
+  display_.SetStepText("Mencatat jumlah file...");
+  display_.Repaint();
+  return archivePath;
+}
+
+// Everything that would make the archive wrong or destroy an input is refused
+// here, before the archive exists.
+void RunState::CheckListedFiles(const std::string& archivePath) {
+  const FileInfo archive = files_.Stat(archivePath);
+  int64_t totalBytes = 0;
+  for (int i = 0; i < list_.Count(); ++i) {
+    const std::string path = list_.Entry(i).path;
+    const FileInfo info = files_.Stat(path);
+    if (info.kind == FileKind::Folder || info.kind == FileKind::Other) throw VkzError(NotRegularFileText(path));
+    if (path == archivePath || SameFile(info, archive)) throw VkzError(ArchiveIsListedText(archivePath));
+    // A missing file is reported when the first pass tries to open it.
+    if (info.kind == FileKind::Regular) totalBytes += info.size;
+  }
+  if ((totalBytes + 1023) / 1024 >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
+}
+
+std::vector<int32_t> RunState::WriteHeaderAndCount(const std::string& archivePath) {
+  lastFileIndex = CheckedAdd32(list_.Count(), -1);
+  outStream = files_.Create(archivePath);
+  WriteInt32(*outStream, lastFileIndex);
+  Advance(display_, kStepAmount);
+
+  std::vector<int32_t> countedSizes;
+  for (int i = 0; i <= lastFileIndex; ++i) {
+    const ListEntry entry = list_.Entry(i);
+    inStream = files_.OpenRead(entry.path);
+    const int64_t length = inStream->Size();
+    MeteredSource counted(*inStream);
+    huffman.CountFrequencies(counted, display_);
+    display_.SetStepText("Membaca arsip:    " + entry.name + " ...");
+    display_.Repaint();
+    // The header must hold exactly the bytes that were counted.
+    if (counted.BytesRead() != static_cast<uint64_t>(length)) throw VkzError(FileChangedText(entry.path));
+
+    nameBuffer = ToShortString(BareFileName(entry.path));
+    const NameBlock block = MakeNameBlock(nameBuffer);
+    outStream->Write(block.data(), block.size());
+    const int32_t size = CheckedAdd32(length, 0);
+    WriteInt32(*outStream, size);
+    totalInput = CheckedAdd32(totalInput, size);
+    countedSizes.push_back(size);
+    inStream.reset();
+  }
+  return countedSizes;
+}
+
+void RunState::DeriveCode() {
+  huffman.FillList();
+  Advance(display_, kStepAmount);
+  display_.SetStepText("Membentuk pohon huffman...");
+  display_.Repaint();
+  huffman.BuildTree();
+  Advance(display_, kStepAmount);
+  display_.SetStepText("Menurunkan kode...");
+  display_.Repaint();
+  if (huffman.Root() != nullptr && !IsLeaf(huffman.Root())) nameBuffer.clear();
+  huffman.AssignCodes();
+}
+
+CompressionFigures RunState::CodeStatistics() const {
+  CompressionFigures figures;
+  if (totalInput == 0) return figures;
+  for (int v = 0; v < 256; ++v) {
+    const double p = static_cast<double>(huffman.freqTable[v]) / totalInput;
+    figures.averageBits += p * static_cast<double>(huffman.codeTable[v].size());
+    if (huffman.freqTable[v] > 0) {
+      const long double q = static_cast<long double>(huffman.freqTable[v]) / totalInput;
+      figures.entropy += -(q * std::log(q)) / std::log(2.0L);
+    }
+  }
+  return figures;
+}
+
+void RunState::WriteCounts() {
+  uint8_t table[kCountTableSize];
+  for (int v = 0; v < 256; ++v) StoreInt32(table + 4 * v, huffman.freqTable[v]);
+  outStream->Write(table, sizeof table);
+}
+
+void RunState::WritePayload(const std::vector<int32_t>& countedSizes) {
+  PayloadWriter writer(huffman.codeTable, *outStream);
+  std::vector<uint8_t> buffer(kBlockSize);
+  for (size_t i = 0; list_.Count() > 0; ++i) {
+    const ListEntry entry = list_.Entry(0);
+    inStream = files_.OpenRead(entry.path);
+    display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+    display_.Repaint();
+    // Never code more than the header announced, whatever the file does now.
+    const uint64_t announced = i < countedSizes.size() ? static_cast<uint64_t>(countedSizes[i]) : 0;
+    uint64_t read = 0;
+    size_t n = inStream->Read(buffer.data(), kBlockSize);
+    Advance(display_, static_cast<int64_t>(n));
+    while (n > 0) {
+      read += n;
+      if (read > announced) throw VkzError(FileChangedText(entry.path));
+      writer.Encode(buffer.data(), n);
+      n = inStream->Read(buffer.data(), kBlockSize);
+      Advance(display_, static_cast<int64_t>(n));
+    }
+    if (read != announced) throw VkzError(FileChangedText(entry.path));
+    inStream.reset();
+    list_.RemoveFirst();
+    list_.UpdateTotalSize();
+  }
+  writer.Finish();
+  outputSize = CheckedAdd32(outStream->Size(), 0);
+  outStream->Commit();
+  outStream.reset();
+}
+
+void RunState::FinishCompression(CompressionFigures figures, const std::string& decimalSeparator) {
+  display_.SetStepText("Pemampatan selesai");
+  display_.Repaint();
+  figures.ratio = totalInput > 0 ? static_cast<double>(outputSize) / totalInput * 100 : 0;
+  figures.totalInput = totalInput;
+  figures.outputSize = outputSize;
+  huffman.ReleaseTree();
+  display_.SetPosition(display_.Maximum());
+  figures.timeText = CompressionTimeText(ElapsedMilliseconds(startTime, clock_.TimeOfDay()));
+  display_.SetStepText("         ");
+  display_.SetStateText("Siap digunakan");
+  display_.EnableMainWindow();
+  display_.ShowMessage(StatisticsMessage(figures, decimalSeparator));
+  display_.SetMinimum(0);
+  display_.SetPosition(display_.Minimum());
+}
+
+}  // namespace vkz

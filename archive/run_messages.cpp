@@ -1,0 +1,46 @@
+#include "archive/run_messages.h"
+
+namespace vkz {
+
+std::string CannotOpenText(const std::string& path, const std::string& reason) {
+  return "Cannot open file \"" + path + "\". " + reason;
+}
+
+std::string CannotCreateText(const std::string& path, const std::string& reason) {
+  return "Cannot create file \"" + path + "\". " + reason;
+}
+
+std::string InvalidIntegerText(const std::string& digits) { return "'" + digits + "' is not a valid integer value"; }
+
+std::string NotRegularFileText(const std::string& path) {
+  return "\"" + path + "\" bukan file biasa (folder, FIFO, perangkat atau soket) dan tidak dapat diproses";
+}
+
+std::string TotalTooLargeText() {
+  return "Ukuran semua file terlalu besar: batasnya kurang dari 1048576 KB (1 GB) untuk satu arsip";
+}
+
+std::string ArchiveIsListedText(const std::string& archivePath) {
+  return "Arsip hasil \"" + archivePath + "\" adalah salah satu file yang akan dimampatkan. "
+         "Pilih nama lain untuk arsip hasil";
+}
+
+std::string FileChangedText(const std::string& path) {
+  return "Ukuran file \"" + path + "\" berubah selama pemampatan. Pemampatan dibatalkan";
+}
+
+std::string DamagedHeaderText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath + "\" rusak: header tidak sesuai dengan isi arsip";
+}
+
+std::string UnsafeStoredNameText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath +
+         "\" rusak: ada nama file yang tidak sah (kosong, \".\", \"..\", atau memuat \"/\", \"\\\" atau karakter "
+         "NUL)";
+}
+
+std::string DamagedPayloadText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath + "\" rusak: data kode huffman terpotong atau tidak lengkap";
+}
+
+}  // namespace vkz

@@ -1,0 +1,28 @@
+#pragma once
+// The texts of the errors the runs raise. The platform's own texts are
+// English as the toolkit words them; the refusals added to keep archives and
+// files safe are Indonesian, like the rest of the program.
+#include <cstdint>
+#include <string>
+
+namespace vkz {
+
+inline constexpr const char* kStreamReadError = "Stream read error";
+inline constexpr const char* kStreamWriteError = "Stream write error";
+
+// The total of the listed files must stay below this, in KB.
+inline constexpr int64_t kTotalLimitKb = 1048576;
+
+std::string CannotOpenText(const std::string& path, const std::string& reason);
+std::string CannotCreateText(const std::string& path, const std::string& reason);
+std::string InvalidIntegerText(const std::string& digits);
+
+std::string NotRegularFileText(const std::string& path);
+std::string TotalTooLargeText();
+std::string ArchiveIsListedText(const std::string& archivePath);
+std::string FileChangedText(const std::string& path);
+std::string DamagedHeaderText(const std::string& archivePath);
+std::string UnsafeStoredNameText(const std::string& archivePath);
+std::string DamagedPayloadText(const std::string& archivePath);
+
+}  // namespace vkz

@@ -1,0 +1,78 @@
+#pragma once
+// The compression run (Encode) and the extraction run (Decode) with the state
+// they share. One run at a time; a run holds the caller's thread from start to
+// end and reports every failure as a VkzError carrying the user's text, after
+// closing what it opened and removing its unfinished output.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/file_system.h"
+#include "archive/run_interfaces.h"
+#include "core/huffman.h"
+
+namespace vkz {
+
+struct CompressionFigures;
+
+class RunState {
+ public:
+  RunState(ProgressDisplay& display, ProcessingList& list, FileSystem& files, Clock& clock);
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+  ~RunState();
+
+  // Packs every listed file, in list order, into the archive `chosenName`
+  // (".vkz" appended unless it already ends so, letter case ignored),
+  // consuming the list from the top. `decimalSeparator` is the user's, for the
+  // statistics message.
+  void Encode(const std::string& chosenName, const std::string& decimalSeparator);
+
+  // Unpacks every listed archive, in list order, into `targetDir`, consuming
+  // the list from the top.
+  void Decode();
+
+  // Set by the caller before Decode: the folder the files go into.
+  std::string targetDir;
+
+  // Run state, kept between runs as the window program keeps it.
+  std::unique_ptr<InputFile> inStream;
+  std::unique_ptr<OutputFile> outStream;
+  int32_t lastFileIndex = 0;
+  double startTime = 0;
+  int32_t totalInput = 0;
+  int32_t outputSize = 0;
+  std::string nameBuffer;
+  std::vector<std::string> storedNames;
+  std::vector<int32_t> storedSizes;
+  HuffmanState huffman;  // freqTable, codeTable, nodeList
+
+ private:
+  class ExtractedFiles;
+
+  // Compression.
+  std::string SetUpCompression(const std::string& chosenName);
+  void CheckListedFiles(const std::string& archivePath);
+  std::vector<int32_t> WriteHeaderAndCount(const std::string& archivePath);
+  void DeriveCode();
+  CompressionFigures CodeStatistics() const;
+  void WriteCounts();
+  void WritePayload(const std::vector<int32_t>& countedSizes);
+  void FinishCompression(CompressionFigures figures, const std::string& decimalSeparator);
+
+  // Extraction.
+  void DecodeArchive(const ListEntry& entry);
+  void DecodePayload(const std::string& archivePath);
+  void OpenOutput(int32_t index);
+
+  // After an error: closes what is open, removes unfinished output.
+  void Close();
+
+  ProgressDisplay& display_;
+  ProcessingList& list_;
+  FileSystem& files_;
+  Clock& clock_;
+};
+
+}  // namespace vkz

@@ -1,0 +1,25 @@
+#include "platform/files/system_clock.h"
+
+#include <clocale>
+#include <ctime>
+#include <sys/time.h>
+
+namespace vkz {
+
+double SystemClock::TimeOfDay() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
+  return seconds / 86400.0;
+}
+
+std::string LocaleDecimalSeparator() {
+  const lconv* conventions = std::localeconv();
+  if (conventions == nullptr || conventions->decimal_point == nullptr || *conventions->decimal_point == '\0')
+    return ".";
+  return conventions->decimal_point;
+}
+
+}  // namespace vkz
