@@ -50,8 +50,8 @@ ArchiveHeader ReadArchiveHeader(ByteSource& in, int64_t archiveSize, const std::
   header.lastFileIndex = ReadInt32(in);
   const int32_t fileCount = CheckedAdd32(header.lastFileIndex, 1);
   // Checked before the arrays are sized, so a lying header cannot make them
-  // larger than the archive itself.
-  if (fileCount < 1 || ArchiveSize(fileCount, 0) > archiveSize) throw VkzError(DamagedHeaderText(archivePath));
+  // larger than the archive itself. A missing payload is told apart later.
+  if (fileCount < 1 || ArchiveSize(fileCount, 0) - 1 > archiveSize) throw VkzError(DamagedHeaderText(archivePath));
   header.storedNames.resize(fileCount);
   header.storedSizes.resize(fileCount);
   for (int32_t i = 0; i < fileCount; ++i) {

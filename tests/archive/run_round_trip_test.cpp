@@ -1,0 +1,133 @@
+// Packing file sets that stress the boundaries between files, blocks and codes,
+// checking the archive byte for byte against the reference coder's layout,
+// then unpacking it again.
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "run_fixture.h"
+
+namespace vkz::testing {
+namespace {
+
+std::string Repeated(char c, size_t n) { return std::string(n, c); }
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Byte v occurs Fibonacci(v + 1) times: the deepest tree such counts allow.
+std::string FibonacciBytes(int symbols) {
+  std::string bytes;
+  int64_t a = 1, b = 1;
+  for (int v = 0; v < symbols; ++v) {
+    bytes += std::string(static_cast<size_t>(a), static_cast<char>('A' + v));
+    const int64_t next = a + b;
+    a = b;
+    b = next;
+  }
+  return bytes;
+}
+
+std::vector<StoredFile> ManySmallFiles() {
+  std::vector<StoredFile> files;
+  for (int i = 0; i < 300; ++i)
+    files.push_back({"f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
+  return files;
+}
+
+struct FileSet {
+  const char* what;
+  std::vector<StoredFile> files;
+};
+
+std::vector<FileSet> FileSets() {
+  return {
+      {"one empty file", {{"kosong.txt", ""}}},
+      {"only empty files", {{"a", ""}, {"b", ""}, {"c", ""}}},
+      {"empty files first, last and in a row",
+       {{"e1", ""}, {"abc", "abcabcab"}, {"e2", ""}, {"e3", ""}, {"de", "deed"}, {"e4", ""}}},
+      {"one byte value over several files", {{"x3", Repeated('x', 3)}, {"x0", ""}, {"x4", Repeated('x', 4)}}},
+      {"one-bit codes after empty files", {{"aab", "aab"}, {"e1", ""}, {"e2", ""}, {"ab", "ab"}}},
+      {"abracadabra", {{"abra", "abracadabra"}}},
+      {"multiples of 65536",
+       {{"r1", RandomBytes(65536, 1)}, {"one", "z"}, {"r2", RandomBytes(131072, 2)}, {"t", Repeated('q', 65536)}}},
+      {"long codes", {{"fib", FibonacciBytes(24)}}},
+      {"many small files", ManySmallFiles()},
+      {"names with spaces and non-ASCII bytes",
+       {{"nama dengan spasi.txt", "isi"}, {"berkas \xc3\xbc \xe6\x97\xa5.bin", "\x00\x01\xff"},
+        {"\xff\xfe mentah", "raw"}}},
+  };
+}
+
+class RoundTrip : public RunFixture {};
+
+TEST_F(RoundTrip, ArchivesAreByteExactAndUnpackToTheSameFiles) {
+  for (const FileSet& set : FileSets()) {
+    SCOPED_TRACE(set.what);
+    fs::remove_all(scratch / "in");
+    fs::remove_all(scratch / "out");
+    fs::create_directory(scratch / "in");
+    fs::create_directory(scratch / "out");
+    const std::string archive = scratch / "set.vkz";
+
+    Compress(Put(set.files), archive);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->TotalSizeText(), "0 KB");
+    ASSERT_EQ(ReadFile(archive), ExpectedArchive(set.files));
+
+    Extract({archive}, scratch / "out");
+    std::set<std::string> names;
+    for (const StoredFile& file : set.files) {
+      names.insert(file.name);
+      ASSERT_TRUE(Exists(Out(file.name))) << file.name;
+      EXPECT_EQ(ReadFile(Out(file.name)), file.bytes) << file.name;
+    }
+    // Nothing else, temporary files included, is left in the folder.
+    EXPECT_EQ(OutNames(), std::vector<std::string>(names.begin(), names.end()));
+  }
+}
+
+TEST_F(RoundTrip, ArchiveNameGetsTheExtensionUnlessItHasIt) {
+  const std::vector<std::string> paths = Put({{"a.txt", "abb"}});
+  const struct {
+    const char* chosen;
+    const char* made;
+  } cases[] = {{"data.txt", "data.txt.vkz"}, {"DATA.VKZ", "DATA.VKZ"}, {"arsip.vkz", "arsip.vkz"}, {"vkz", "vkz.vkz"}};
+  for (const auto& c : cases) {
+    Compress(paths, scratch / c.chosen);
+    EXPECT_TRUE(Exists(scratch / c.made)) << c.chosen;
+    EXPECT_EQ(ReadFile(scratch / c.made), ExpectedArchive({{"a.txt", "abb"}})) << c.chosen;
+  }
+}
+
+TEST_F(RoundTrip, SeveralArchivesUnpackInListOrderAndReplaceExistingFiles) {
+  Compress(Put({{"same.txt", "first"}}), scratch / "1.vkz");
+  Compress(Put({{"same.txt", "second one"}, {"other", "x"}}), scratch / "2.vkz");
+  WriteFile(Out("same.txt"), "old contents");
+  Extract({scratch / "1.vkz", scratch / "2.vkz"}, scratch / "out");
+  EXPECT_EQ(ReadFile(Out("same.txt")), "second one");
+  EXPECT_EQ(ReadFile(Out("other")), "x");
+  EXPECT_EQ(list->Count(), 0);
+  const std::vector<std::string> removals = {"remove", "total 2 KB", "remove", "total 0 KB"};
+  std::vector<std::string> listEvents;
+  for (const std::string& event : log)
+    if (event == "remove" || event.rfind("total", 0) == 0) listEvents.push_back(event);
+  EXPECT_EQ(listEvents, removals);
+}
+
+TEST_F(RoundTrip, ExtractedFileKeepsTheModeOfTheFileItReplaces) {
+  Compress(Put({{"mode.txt", "abc"}}), scratch / "m.vkz");
+  WriteFile(Out("mode.txt"), "old");
+  fs::permissions(Out("mode.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Extract({scratch / "m.vkz"}, scratch / "out");
+  EXPECT_EQ(ReadFile(Out("mode.txt")), "abc");
+  EXPECT_EQ(fs::status(Out("mode.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace vkz::testing

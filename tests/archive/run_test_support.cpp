@@ -1,0 +1,175 @@
+#include "run_test_support.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "archive/format.h"
+#include "archive/literal_payload.h"
+#include "archive/run_messages.h"
+#include "archive/total_size.h"
+#include "core/errors.h"
+#include "core/memory_streams.h"
+
+namespace vkz::testing {
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "vkz-run-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+namespace {
+
+void Append32(std::string& out, int32_t value) {
+  uint8_t field[4];
+  StoreInt32(field, value);
+  out.append(reinterpret_cast<const char*>(field), 4);
+}
+
+}  // namespace
+
+std::string RawArchive(int32_t lastFileIndex, const std::vector<std::pair<std::string, int32_t>>& entries,
+                       const std::array<int32_t, 256>& counts, const std::string& payload) {
+  std::string archive;
+  Append32(archive, lastFileIndex);
+  for (const auto& [name, size] : entries) {
+    NameBlock block{};
+    block[0] = static_cast<uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), block.begin() + 1);
+    archive.append(reinterpret_cast<const char*>(block.data()), block.size());
+    Append32(archive, size);
+  }
+  for (int32_t count : counts) Append32(archive, count);
+  return archive + payload;
+}
+
+std::string ExpectedArchive(const std::vector<StoredFile>& files) {
+  HuffmanState state;
+  state.ResetTables();
+  ClampingBar bar;
+  bar.SetMaximum(INT32_MAX);
+  std::vector<std::pair<std::string, int32_t>> entries;
+  for (const StoredFile& file : files) {
+    MemorySource source(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
+    state.CountFrequencies(source, bar);
+    entries.emplace_back(file.name, static_cast<int32_t>(file.bytes.size()));
+  }
+  state.FillList();
+  state.BuildTree();
+  state.AssignCodes();
+  VectorSink payload;
+  LiteralPayloadWriter writer(state.codeTable, payload);
+  for (const StoredFile& file : files)
+    writer.Encode(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
+  writer.Finish();
+  return RawArchive(static_cast<int32_t>(files.size()) - 1, entries, state.freqTable,
+                    std::string(payload.bytes.begin(), payload.bytes.end()));
+}
+
+double ScriptedClock::TimeOfDay() {
+  const double time = times_[std::min(next_, times_.size() - 1)];
+  ++next_;
+  return time;
+}
+
+double ScriptedClock::At(int hours, int minutes, int seconds, int milliseconds) {
+  return (((hours * 60.0 + minutes) * 60.0 + seconds) * 1000.0 + milliseconds) / 86400000.0;
+}
+
+void RecordingDisplay::SetMinimum(int32_t value) {
+  bar_.SetMinimum(value);
+  log_.push_back("min " + std::to_string(value));
+}
+
+void RecordingDisplay::SetMaximum(int32_t value) {
+  bar_.SetMaximum(value);
+  log_.push_back("max " + std::to_string(value));
+}
+
+void RecordingDisplay::SetPosition(int32_t value) {
+  bar_.SetPosition(value);
+  log_.push_back("pos " + std::to_string(bar_.Position()));
+}
+
+void RecordingDisplay::ShowMessage(const std::string& text) {
+  message = text;
+  log_.push_back("message");
+}
+
+namespace {
+
+class LimitedOutput : public OutputFile {
+ public:
+  LimitedOutput(std::unique_ptr<OutputFile> real, int64_t limit, int64_t& written)
+      : real_(std::move(real)), limit_(limit), written_(written) {}
+  void Write(const uint8_t* data, size_t size) override {
+    written_ += static_cast<int64_t>(size);
+    if (limit_ >= 0 && written_ > limit_) throw VkzError(kStreamWriteError);
+    real_->Write(data, size);
+  }
+  int64_t Size() const override { return real_->Size(); }
+  void Commit() override { real_->Commit(); }
+
+ private:
+  std::unique_ptr<OutputFile> real_;
+  int64_t limit_;
+  int64_t& written_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> FaultyFileSystem::OpenRead(const std::string& path) {
+  const int opening = ++openings_[path];
+  if (beforeOpen) beforeOpen(path, opening);
+  return real.OpenRead(path);
+}
+
+std::unique_ptr<OutputFile> FaultyFileSystem::Create(const std::string& path) {
+  created.push_back(path);
+  return std::make_unique<LimitedOutput>(real.Create(path), writeLimit, written_);
+}
+
+std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths) {
+  std::vector<ListEntry> entries;
+  PosixFileSystem files;
+  for (const std::string& path : paths) {
+    const FileInfo info = files.Stat(path);
+    entries.push_back({BareFileName(path), FileSizeText(info.kind == FileKind::Regular ? info.size : 0), path});
+  }
+  return entries;
+}
+
+}  // namespace vkz::testing

@@ -1,0 +1,126 @@
+#pragma once
+// What the run tests share: a scratch folder, a clock that reads what the test
+// says, a display and a list that record what the run does to them, a file
+// system that fails on demand, and the archive the format prescribes for a
+// set of files, built with the reference coder.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/file_system.h"
+#include "archive/run_interfaces.h"
+#include "archive/vector_processing_list.h"
+#include "platform/files/posix_file_system.h"
+
+namespace vkz::testing {
+
+namespace fs = std::filesystem;
+
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Names in the folder, sorted; temporary files included.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+
+struct StoredFile {
+  std::string name;
+  std::string bytes;
+};
+
+// The bytes of the archive of these files, laid out field by field with the
+// reference payload coder.
+std::string ExpectedArchive(const std::vector<StoredFile>& files);
+// An archive from raw parts, for headers that no writer would make.
+std::string RawArchive(int32_t lastFileIndex, const std::vector<std::pair<std::string, int32_t>>& entries,
+                       const std::array<int32_t, 256>& counts, const std::string& payload);
+
+// Reads the time of day from a list; repeats the last value when it runs out.
+class ScriptedClock : public Clock {
+ public:
+  explicit ScriptedClock(std::vector<double> times = {0.5}) : times_(std::move(times)) {}
+  double TimeOfDay() override;
+  static double At(int hours, int minutes, int seconds, int milliseconds);
+
+ private:
+  std::vector<double> times_;
+  size_t next_ = 0;
+};
+
+// Writes every call into a shared log, one text per event.
+class RecordingDisplay : public ProgressDisplay {
+ public:
+  explicit RecordingDisplay(std::vector<std::string>& log) : log_(log) {}
+  int32_t Minimum() const override { return bar_.Minimum(); }
+  int32_t Maximum() const override { return bar_.Maximum(); }
+  int32_t Position() const override { return bar_.Position(); }
+  void SetMinimum(int32_t value) override;
+  void SetMaximum(int32_t value) override;
+  void SetPosition(int32_t value) override;
+  void SetStateText(const std::string& text) override { log_.push_back("state " + text); }
+  void SetStepText(const std::string& text) override { log_.push_back("step " + text); }
+  void Repaint() override { log_.push_back("repaint"); }
+  void EnableMainWindow() override { log_.push_back("enable"); }
+  void ShowMessage(const std::string& text) override;
+
+  std::string message;
+
+ private:
+  std::vector<std::string>& log_;
+  ClampingBar bar_;
+};
+
+class RecordingList : public VectorProcessingList {
+ public:
+  RecordingList(std::vector<std::string>& log, std::vector<ListEntry> entries)
+      : VectorProcessingList(std::move(entries)), log_(log) {}
+  void RemoveFirst() override {
+    VectorProcessingList::RemoveFirst();
+    log_.push_back("remove");
+  }
+  void UpdateTotalSize() override {
+    VectorProcessingList::UpdateTotalSize();
+    log_.push_back("total " + totalText);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// The real file system with faults put in where a test asks for them.
+class FaultyFileSystem : public FileSystem {
+ public:
+  FileInfo Stat(const std::string& path) const override { return real.Stat(path); }
+  std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+  std::unique_ptr<OutputFile> Create(const std::string& path) override;
+
+  PosixFileSystem real;
+  // Runs before the n-th opening (1, 2, ...) of a path for reading.
+  std::function<void(const std::string& path, int opening)> beforeOpen;
+  // Every output fails with "Stream write error" once this many bytes went
+  // through all outputs together.
+  int64_t writeLimit = -1;
+  std::vector<std::string> created;
+
+ private:
+  std::map<std::string, int> openings_;
+  int64_t written_ = 0;
+};
+
+// Entries as the window would list these paths: own name, KB rounded up, path.
+std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths);
+
+}  // namespace vkz::testing
