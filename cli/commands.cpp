@@ -67,13 +67,14 @@ void Extract(const Invocation& invocation, TerminalDisplay& display) {
 }
 
 void ListOne(const std::string& path, bool heading) {
+  if (heading) std::printf("%s:\n", path.c_str());
   PosixFileSystem files;
   const FileKind kind = files.Stat(path).kind;
   if (kind == FileKind::Folder || kind == FileKind::Other) throw VkzError(NotRegularFileText(path));
   const std::unique_ptr<InputFile> in = files.OpenRead(path);
   ClampingBar bar;
   const ArchiveHeader header = ReadArchiveHeader(*in, in->Size(), path, bar);
-  std::string lines = heading ? path + ":\n" : "";
+  std::string lines;
   for (size_t i = 0; i < header.storedNames.size(); ++i)
     lines += std::to_string(header.storedSizes[i]) + "\t" + header.storedNames[i] + "\n";
   std::fwrite(lines.data(), 1, lines.size(), stdout);
