@@ -1,31 +1,34 @@
 #pragma once
 // A processing list without a window: for the command-line tool, the tests and
 // the fuzz targets.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "archive/run_interfaces.h"
-#include "archive/total_size.h"
 
 namespace vkz {
 
 class VectorProcessingList : public ProcessingList {
  public:
-  VectorProcessingList() = default;
-  explicit VectorProcessingList(std::vector<ListEntry> entries) : entries(std::move(entries)) {}
+  explicit VectorProcessingList(std::vector<ListEntry> entries = {});
 
-  int Count() const override { return static_cast<int>(entries.size()); }
-  ListEntry Entry(int index) const override { return entries.at(index); }
-  void RemoveFirst() override { entries.erase(entries.begin()); }
-  void UpdateTotalSize() override {
-    std::vector<std::string> sizeTexts;
-    for (const ListEntry& entry : entries) sizeTexts.push_back(entry.sizeText);
-    totalText = KilobyteText(TotalKilobytes(sizeTexts));  // unchanged when that throws
-  }
-  std::string TotalSizeText() const override { return totalText; }
+  int Count() const override { return static_cast<int>(entries_.size() - first_); }
+  ListEntry Entry(int index) const override { return entries_.at(first_ + static_cast<size_t>(index)); }
+  void RemoveFirst() override;
+  // The total of the entries left, by the rule of TotalKilobytes. The text
+  // stays as it was when that raises an error.
+  void UpdateTotalSize() override;
+  std::string TotalSizeText() const override { return totalText_; }
 
-  std::vector<ListEntry> entries;
-  std::string totalText = "0 KB";
+ private:
+  std::vector<ListEntry> entries_;
+  // Each entry's kilobytes, read once from its size text (which never
+  // changes), or -1 when the text is no valid number: a run that removes
+  // thousands of entries one by one then recomputes without parsing again.
+  std::vector<int64_t> kilobytes_;
+  size_t first_ = 0;
+  std::string totalText_ = "0 KB";
 };
 
 }  // namespace vkz

@@ -37,11 +37,12 @@ void PrintError(TerminalDisplay& display, const std::string& text) {
 // Entries as the window lists them: the file's own name, its size in KB
 // rounded up, its whole path.
 VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files) {
-  VectorProcessingList list;
+  std::vector<ListEntry> entries;
   for (const std::string& path : paths) {
     const FileInfo info = files.Stat(path);
-    list.entries.push_back({BareFileName(path), FileSizeText(info.kind == FileKind::Regular ? info.size : 0), path});
+    entries.push_back({BareFileName(path), FileSizeText(info.kind == FileKind::Regular ? info.size : 0), path});
   }
+  VectorProcessingList list(std::move(entries));
   list.UpdateTotalSize();
   return list;
 }

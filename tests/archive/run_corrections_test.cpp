@@ -218,8 +218,9 @@ TEST_F(Corrections, TotalOfAGigabyteOrMoreIsRefusedBeforeTheArchiveExists) {
     bool refused;
   } cases[] = {{"1048576 KB", true}, {"2147483647 KB", true}, {"1048575 KB", false}};
   for (const auto& c : cases) {
-    list = std::make_unique<RecordingList>(log, EntriesFor(paths));
-    list->entries[0].sizeText = c.sizeText;
+    std::vector<ListEntry> entries = EntriesFor(paths);
+    entries[0].sizeText = c.sizeText;
+    list = std::make_unique<RecordingList>(log, entries);
     list->UpdateTotalSize();
     RunState run(display, *list, files, clock);
     const std::string error = ErrorOf([&] { run.Encode(scratch / "batas", "."); });
@@ -236,8 +237,9 @@ TEST_F(Corrections, FilesTogetherAtAGigabyteAreRefusedWhateverTheListShows) {
   fs::resize_file(sparse, int64_t{1} << 30);  // no disk space used
   std::vector<std::string> paths = Put({{"a", "abc"}});
   paths.push_back(sparse);
-  list = std::make_unique<RecordingList>(log, EntriesFor(paths));
-  list->entries[1].sizeText = "1 KB";
+  std::vector<ListEntry> entries = EntriesFor(paths);
+  entries[1].sizeText = "1 KB";
+  list = std::make_unique<RecordingList>(log, entries);
   list->UpdateTotalSize();
   RunState run(display, *list, files, clock);
   EXPECT_EQ(ErrorOf([&] { run.Encode(scratch / "besar", "."); }), TotalTooLargeText());

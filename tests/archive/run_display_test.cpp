@@ -79,8 +79,9 @@ TEST_F(RunDisplay, ArchiveOfEmptyFilesIsUnpackedWithoutReadingThePayload) {
 
 TEST_F(RunDisplay, BarClampsWhenTheListedTotalUnderstatesTheInput) {
   const std::vector<std::string> paths = Put({{"big", std::string(70000, 'x')}});
-  list = std::make_unique<RecordingList>(log, EntriesFor(paths));
-  list->entries[0].sizeText = "0 KB";
+  std::vector<ListEntry> entries = EntriesFor(paths);
+  entries[0].sizeText = "0 KB";
+  list = std::make_unique<RecordingList>(log, entries);
   list->UpdateTotalSize();
   RunState run(display, *list, files, clock);
   run.Encode(scratch / "c", ".");

@@ -93,7 +93,7 @@ class RecordingList : public VectorProcessingList {
   }
   void UpdateTotalSize() override {
     VectorProcessingList::UpdateTotalSize();
-    log_.push_back("total " + totalText);
+    log_.push_back("total " + TotalSizeText());
   }
 
  private:

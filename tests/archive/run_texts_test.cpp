@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/total_size.h"
+#include "archive/vector_processing_list.h"
 #include "core/errors.h"
 
 namespace vkz {
@@ -95,6 +96,29 @@ TEST(TotalSize, BadSizeTextsRaiseTheConversionOrOverflowError) {
       EXPECT_EQ(error.what(), c.error);
     }
   }
+}
+
+TEST(TotalSize, ListKeepsItsTextWhenTheTotalFailsAndRaisesTheFirstError) {
+  VectorProcessingList list({{"a", "2147483647 KB", "a"}, {"b", "1 KB", "b"}, {"c", "KB", "c"}, {"d", "5 KB", "d"}});
+  const char* const errors[] = {"Integer overflow", "'' is not a valid integer value",
+                                "'' is not a valid integer value"};
+  for (const char* error : errors) {
+    try {
+      list.UpdateTotalSize();
+      ADD_FAILURE() << error;
+    } catch (const VkzError& raised) {
+      EXPECT_EQ(raised.what(), std::string(error));
+    }
+    EXPECT_EQ(list.TotalSizeText(), "0 KB");
+    list.RemoveFirst();
+  }
+  list.UpdateTotalSize();
+  EXPECT_EQ(list.TotalSizeText(), "5 KB");
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Entry(0).name, "d");
+  list.RemoveFirst();
+  list.UpdateTotalSize();
+  EXPECT_EQ(list.TotalSizeText(), "0 KB");
 }
 
 TEST(TotalSize, StrToInt32TakesASignedDecimalInRange) {
