@@ -1,0 +1,155 @@
+// Arbitrary bytes, unpacked as an archive by the extraction run. Whatever the
+// bytes claim, the run may only
+//   - unpack them into the target folder as plain files, one for each stored
+//     name, each as long as its stored size, or
+//   - refuse them with a VkzError, leaving only the stored files it had
+//     completed before (a payload can run short of its sizes only once it is
+//     decoded, as codes of other lengths than the counts foretell come out);
+// it never writes beside the target folder, never leaves a temporary file,
+// never touches the archive, and never crashes, hangs or allocates without
+// bound (the sanitizers and libFuzzer's limits watch those).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "archive/quiet_display.h"
+#include "archive/run_state.h"
+#include "archive/vector_processing_list.h"
+#include "core/errors.h"
+#include "platform/files/posix_file_system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kArchiveName = "input.vkz";
+constexpr const char* kTargetName = "target";
+
+class StillClock : public vkz::Clock {
+ public:
+  double TimeOfDay() override { return 0.5; }
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz_extract: %s\n", what.c_str());
+  std::abort();
+}
+
+// A private folder, in memory when the system offers one, holding only the
+// archive and the target folder; removed when the fuzzer exits normally.
+struct Scratch {
+  fs::path root;
+  fs::path archive;
+  fs::path target;
+};
+
+void RemoveScratch();
+
+const Scratch& TheScratch() {
+  static const Scratch scratch = [] {
+    std::error_code ignored;
+    const fs::path base = fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "vkz-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder under " + base.string());
+    Scratch made{pattern, fs::path(pattern) / kArchiveName, fs::path(pattern) / kTargetName};
+    fs::create_directory(made.target);
+    std::atexit(RemoveScratch);
+    return made;
+  }();
+  return scratch;
+}
+
+void RemoveScratch() {
+  std::error_code ignored;
+  fs::remove_all(TheScratch().root, ignored);
+}
+
+std::vector<uint8_t> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Name -> size of every entry of the target folder; anything but a plain
+// regular file there is a fault.
+std::map<std::string, uintmax_t> TargetContents(const Scratch& scratch) {
+  std::map<std::string, uintmax_t> contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch.target)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || entry.is_symlink()) Fail("not a regular file in the target folder: " + name);
+    contents[name] = entry.file_size();
+  }
+  return contents;
+}
+
+void CheckScratchRoot(const Scratch& scratch, const uint8_t* data, size_t size) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch.root))
+    names.insert(entry.path().filename().string());
+  if (names != std::set<std::string>{kArchiveName, kTargetName}) Fail("something was written beside the target folder");
+  if (!fs::is_directory(fs::symlink_status(scratch.target))) Fail("the target folder was replaced");
+  if (ReadWhole(scratch.archive) != std::vector<uint8_t>(data, data + size)) Fail("the archive was changed");
+}
+
+// The first `count` stored files at their stored sizes, a later file of a
+// name replacing an earlier one.
+std::map<std::string, uintmax_t> FirstStoredFiles(const vkz::RunState& run, size_t count) {
+  std::map<std::string, uintmax_t> files;
+  for (size_t i = 0; i < count; ++i) files[run.storedNames.at(i)] = static_cast<uintmax_t>(run.storedSizes.at(i));
+  return files;
+}
+
+bool HoldsCompletedPrefix(const vkz::RunState& run, const std::map<std::string, uintmax_t>& contents) {
+  for (size_t count = 0; count <= run.storedNames.size(); ++count)
+    if (contents == FirstStoredFiles(run, count)) return true;
+  return false;
+}
+
+void EmptyTarget(const Scratch& scratch) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch.target)) fs::remove_all(entry.path());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Scratch& scratch = TheScratch();
+  {
+    std::ofstream out(scratch.archive, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) Fail("cannot write the archive");
+  }
+
+  vkz::QuietDisplay display;
+  vkz::VectorProcessingList list({{kArchiveName, "1 KB", scratch.archive.string()}});
+  vkz::PosixFileSystem files;
+  StillClock clock;
+  vkz::RunState run(display, list, files, clock);
+  run.targetDir = scratch.target.string();
+  bool unpacked = false;
+  try {
+    run.Decode();
+    unpacked = true;
+  } catch (const vkz::VkzError&) {
+    // A refusal is an expected outcome; what it leaves behind is checked below.
+  }
+
+  CheckScratchRoot(scratch, data, size);
+  const std::map<std::string, uintmax_t> contents = TargetContents(scratch);
+  if (unpacked) {
+    if (list.Count() != 0) Fail("a whole run left its entry in the list");
+    if (contents != FirstStoredFiles(run, run.storedNames.size()))
+      Fail("the target folder does not hold the stored files at their stored sizes");
+  } else {
+    if (list.Count() != 1) Fail("a refused archive left the list");
+    if (!HoldsCompletedPrefix(run, contents)) Fail("a refused archive left a partial or unlisted file");
+  }
+  EmptyTarget(scratch);
+  return 0;
+}
