@@ -48,6 +48,8 @@ void RunState::Encode(const std::string& chosenName, const std::string& decimalS
 }
 
 std::string RunState::SetUpCompression(const std::string& chosenName) {
+  // An archive of no file would be unreadable: its last file index is -1.
+  if (list_.Count() == 0) throw VkzError(kNothingToCompress);
   display_.SetStepText("Inisialisasi...");
   const std::string archivePath = ArchivePathFor(chosenName);
   nameBuffer = ToShortString(BareFileName(archivePath));

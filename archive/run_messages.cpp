@@ -12,6 +12,10 @@ std::string CannotCreateText(const std::string& path, const std::string& reason)
 
 std::string InvalidIntegerText(const std::string& digits) { return "'" + digits + "' is not a valid integer value"; }
 
+const char* const kNothingToCompress =
+    "Arsip yang akan dimampatkan tidak ada.\r\n\r\nArsip yang ingin dimampatkan harus dimasukkan ke dalam daftar "
+    "Arsip yang akan diproses.";
+
 std::string NotRegularFileText(const std::string& path) {
   return "\"" + path + "\" bukan file biasa (folder, FIFO, perangkat atau soket) dan tidak dapat diproses";
 }

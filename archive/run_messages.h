@@ -17,6 +17,9 @@ std::string CannotOpenText(const std::string& path, const std::string& reason);
 std::string CannotCreateText(const std::string& path, const std::string& reason);
 std::string InvalidIntegerText(const std::string& digits);
 
+// The window refuses an empty list before a run starts; a run refuses it too.
+extern const char* const kNothingToCompress;
+
 std::string NotRegularFileText(const std::string& path);
 std::string TotalTooLargeText();
 std::string ArchiveIsListedText(const std::string& archivePath);

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
   }
   TerminalDisplay display(stderr, !invocation.quiet && ::isatty(STDERR_FILENO));
   try {
-    return RunCommand(invocation, display) ? 0 : 1;
+    const bool succeeded = RunCommand(invocation, display);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw vkz::VkzError("Stream write error");
+    return succeeded ? 0 : 1;
   } catch (const vkz::VkzError& error) {
     display.ClearLine();
     std::fprintf(stderr, "%s\n", ErrorBoxText(error.what()).c_str());

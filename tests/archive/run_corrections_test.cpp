@@ -267,6 +267,11 @@ TEST_F(Corrections, PathsThatAreNotRegularFilesAreRefusedUnopened) {
   close(sock);
 }
 
+TEST_F(Corrections, EmptyListMakesNoArchive) {
+  EXPECT_EQ(CompressError({}, scratch / "kosong"), kNothingToCompress);
+  EXPECT_FALSE(Exists(scratch / "kosong.vkz"));
+}
+
 TEST_F(Corrections, ListedFileDeletedBeforeTheRunStopsTheFirstPass) {
   const std::vector<std::string> paths = Put({{"a", "abc"}, {"hilang", "x"}});
   fs::remove(paths[1]);

@@ -47,10 +47,10 @@ class Vkz : public ::testing::Test {
   std::string At(const std::string& name) const { return root_ + "/" + name; }
 
   // Runs vkz in the scratch folder, stdin empty, stdout and stderr to files.
-  Outcome Run(const std::vector<std::string>& arguments) {
+  Outcome Run(const std::vector<std::string>& arguments, const std::string& stdoutTo = "") {
     std::string command = "cd " + Quoted(root_) + " && " + Quoted(VKZ_BINARY);
     for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    command += " </dev/null >" + Quoted(At(".out")) + " 2>" + Quoted(At(".err"));
+    command += " </dev/null >" + Quoted(stdoutTo.empty() ? At(".out") : stdoutTo) + " 2>" + Quoted(At(".err"));
     const int status = std::system(command.c_str());
     Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(At(".out")), Slurp(At(".err"))};
     fs::remove(At(".out"));
@@ -141,6 +141,11 @@ TEST_F(Vkz, ErrorsUseTheErrorBoxTextsAndExitWithOne) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "Cannot open file \"hilang\". No such file or directory.\n");
   EXPECT_FALSE(fs::exists(At("arsip.vkz")));
+
+  ASSERT_EQ(Run({"-q", "c", "arsip", "a"}).status, 0);
+  const Outcome fullDisk = Run({"l", "arsip.vkz"}, "/dev/full");
+  EXPECT_EQ(fullDisk.status, 1);
+  EXPECT_EQ(fullDisk.err, "Stream write error.\n");
 
   const Outcome folder = Run({"c", "arsip", "."});
   EXPECT_EQ(folder.status, 1);
