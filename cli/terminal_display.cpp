@@ -23,20 +23,21 @@ std::string Trimmed(std::string text) {
 
 void TerminalDisplay::SetMinimum(int32_t value) {
   bar_.SetMinimum(value);
-  if (Percent() != shownPercent_) Draw();
+  if (!paused_ && Percent() != shownPercent_) Draw();
 }
 
 void TerminalDisplay::SetMaximum(int32_t value) {
   bar_.SetMaximum(value);
-  if (Percent() != shownPercent_) Draw();
+  if (!paused_ && Percent() != shownPercent_) Draw();
 }
 
 void TerminalDisplay::SetPosition(int32_t value) {
   bar_.SetPosition(value);
-  if (Percent() != shownPercent_) Draw();
+  if (!paused_ && Percent() != shownPercent_) Draw();
 }
 
 void TerminalDisplay::Repaint() {
+  paused_ = false;
   shownState_ = state_;
   shownStep_ = step_;
   Draw();
@@ -44,12 +45,13 @@ void TerminalDisplay::Repaint() {
 
 void TerminalDisplay::ShowMessage(const std::string& text) {
   ClearLine();
+  paused_ = true;
   message_ = text;
 }
 
 void TerminalDisplay::ClearLine() {
   if (!live_ || !drawn_) return;
-  std::fputs("\r\033[K", terminal_);
+  std::fputs("\r\033[K\033[F\033[K", terminal_);
   std::fflush(terminal_);
   drawn_ = false;
 }
@@ -60,19 +62,20 @@ int TerminalDisplay::Percent() const {
   return static_cast<int>((int64_t{bar_.Position()} - bar_.Minimum()) * 100 / range);
 }
 
+// Two lines: the state text, then the bar with the step text. Each is cut to
+// the terminal's width, since a line that wraps cannot be redrawn in place.
 void TerminalDisplay::Draw() {
   shownPercent_ = Percent();
   if (!live_) return;
-  const int filled = shownPercent_ * kBarWidth / 100;
-  const std::string bar = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
-                          std::to_string(shownPercent_) + "% ";
-  std::string line = bar + Trimmed(shownState_);
-  const std::string step = Trimmed(shownStep_);
-  if (!step.empty()) line += " | " + step;
-  // A line that wraps could not be redrawn in place.
   const size_t width = static_cast<size_t>(TerminalWidth(terminal_)) - 1;
-  if (line.size() > width) line.resize(width);
-  std::fputs(("\r\033[K" + line).c_str(), terminal_);
+  std::string state = Trimmed(shownState_);
+  if (state.size() > width) state.resize(width);
+  const int filled = shownPercent_ * kBarWidth / 100;
+  std::string progress = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
+                         std::to_string(shownPercent_) + "% " + Trimmed(shownStep_);
+  if (progress.size() > width) progress.resize(width);
+  const std::string moveBack = drawn_ ? "\r\033[F" : "";
+  std::fputs((moveBack + "\033[K" + state + "\n\033[K" + progress).c_str(), terminal_);
   std::fflush(terminal_);
   drawn_ = true;
 }

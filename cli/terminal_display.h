@@ -1,5 +1,5 @@
 #pragma once
-// The run's state and step texts with a live bar, on one line of a terminal.
+// The run's state and step texts with a live bar, on two lines of a terminal.
 // Texts change on screen when the run repaints, as in the window; the bar
 // follows the position whenever its percentage changes.
 #include <cstdio>
@@ -27,7 +27,7 @@ class TerminalDisplay : public ProgressDisplay {
   void EnableMainWindow() override {}
   void ShowMessage(const std::string& text) override;
 
-  // Wipes the line so that what follows starts on a clean one.
+  // Wipes the two lines so that what follows starts on a clean one.
   void ClearLine();
   const std::string& Message() const { return message_; }
 
@@ -42,6 +42,9 @@ class TerminalDisplay : public ProgressDisplay {
   std::string shownState_, shownStep_;
   int shownPercent_ = -1;
   bool drawn_ = false;
+  // Nothing is drawn before a run first repaints, nor after its final
+  // message, which the caller prints where the lines were.
+  bool paused_ = true;
   std::string message_;
 };
 
