@@ -182,7 +182,7 @@ unsigned Folder::attributesOf(const ItemIdList& relative, unsigned wanted) const
   return 0;
 }
 
-int16_t Folder::compareIds(const ItemIdList& a, const ItemIdList& b) const {
+int16_t Folder::compareIds(std::span<const IdElement> a, std::span<const IdElement> b) const {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
     if (const int16_t order = CompareElements(a[i], b[i]); order != 0) return order;

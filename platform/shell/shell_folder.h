@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vkz::shell {
@@ -60,7 +61,7 @@ class Folder {
   // Only the bits asked for in `wanted` are worked out.
   unsigned attributesOf(const ItemIdList& relative, unsigned wanted) const;
   // Column 0: by kind (virtual folders first), then by name. Signed 16-bit.
-  int16_t compareIds(const ItemIdList& a, const ItemIdList& b) const;
+  int16_t compareIds(std::span<const IdElement> a, std::span<const IdElement> b) const;
   SortKey sortKeyOf(const IdElement& element) const;
   // None for an item that cannot be opened as a folder.
   std::shared_ptr<Folder> bindToObject(const ItemIdList& relative) const;

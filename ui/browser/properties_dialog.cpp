@@ -1,0 +1,35 @@
+#include "ui/browser/properties_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vkz {
+
+PropertiesDialog::PropertiesDialog(const shell::ItemProperties& properties, const QIcon& icon, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(QStringLiteral("%1 Properties").arg(properties.name));
+  auto* form = new QFormLayout;
+  auto* picture = new QLabel;
+  picture->setPixmap(icon.pixmap(32, 32));
+  form->addRow(picture, new QLabel(properties.name));
+  auto addRow = [form](const char* label, const QString& value) {
+    if (value.isEmpty()) return;
+    auto* text = new QLabel(value);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QString::fromLatin1(label), text);
+  };
+  addRow("Type:", properties.type);
+  addRow("Location:", properties.location);
+  addRow("Size:", properties.size);
+  addRow("Modified:", properties.modified);
+  addRow("Accessed:", properties.accessed);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+}  // namespace vkz

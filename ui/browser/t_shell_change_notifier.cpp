@@ -1,0 +1,117 @@
+#include "ui/browser/t_shell_change_notifier.h"
+
+#include "platform/shell/change_watch.h"
+#include "ui/browser/watcher_lock.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+namespace vkz {
+
+std::mutex& WatcherLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+namespace {
+std::atomic<int> liveThreads{0};
+}
+
+// Everything the worker thread and the user-interface thread share. The
+// fields below `wake` are guarded by WatcherLock().
+struct TShellChangeNotifier::Shared {
+  shell::WakeSignal wake;
+  std::condition_variable handled;
+  QString directory;
+  unsigned generation = 0;  // bumped when the directory is replaced
+  bool stopped = false;
+  unsigned posted = 0;
+  unsigned done = 0;
+  // Touched on the user-interface thread only.
+  Handler handler;
+  QObject* context = nullptr;  // alive while not stopped
+};
+
+TShellChangeNotifier::TShellChangeNotifier(const QString& directory, Handler handler, QObject* context)
+    : shared_(std::make_shared<Shared>()) {
+  shared_->directory = directory;
+  shared_->handler = std::move(handler);
+  shared_->context = context;
+  ++liveThreads;
+  std::thread([shared = shared_] {
+    shell::DirectoryWatch watch;
+    unsigned watchedGeneration = ~0u;
+    for (;;) {
+      QString directory;
+      {
+        std::lock_guard lock(WatcherLock());
+        if (shared->stopped) break;
+        if (shared->generation != watchedGeneration) {
+          watchedGeneration = shared->generation;
+          directory = shared->directory;
+          watch.watch(directory);
+        }
+      }
+      if (shell::WaitForChangeOrWake(watch, shared->wake) == shell::WaitResult::Woken) {
+        shared->wake.clear();
+        continue;
+      }
+      watch.drain();
+      std::unique_lock lock(WatcherLock());
+      if (shared->stopped) break;
+      const unsigned ticket = ++shared->posted;
+      // Posted under the lock: once stop() has taken it, nothing more is
+      // posted to a context that may be about to go.
+      QMetaObject::invokeMethod(
+          shared->context,
+          [shared, ticket] {
+            bool run;
+            {
+              std::lock_guard guard(WatcherLock());
+              run = !shared->stopped;
+            }
+            if (run && shared->handler) shared->handler();
+            {
+              std::lock_guard guard(WatcherLock());
+              shared->done = ticket;
+            }
+            shared->handled.notify_all();
+          },
+          Qt::QueuedConnection);
+      shared->handled.wait(lock, [&] { return shared->stopped || shared->done >= ticket; });
+      if (shared->stopped) break;
+    }
+    --liveThreads;
+  }).detach();
+}
+
+TShellChangeNotifier::~TShellChangeNotifier() { stop(); }
+
+void TShellChangeNotifier::stop() {
+  {
+    std::lock_guard lock(WatcherLock());
+    if (shared_->stopped) return;
+    shared_->stopped = true;
+  }
+  shared_->handled.notify_all();
+  shared_->wake.wake();
+}
+
+void TShellChangeNotifier::setDirectory(const QString& directory) {
+  {
+    std::lock_guard lock(WatcherLock());
+    shared_->directory = directory;
+    ++shared_->generation;
+  }
+  shared_->wake.wake();
+}
+
+QString TShellChangeNotifier::directory() const {
+  std::lock_guard lock(WatcherLock());
+  return shared_->directory;
+}
+
+int TShellChangeNotifier::runningThreads() { return liveThreads.load(); }
+
+}  // namespace vkz

@@ -1,0 +1,37 @@
+#pragma once
+// Watches one folder on a thread of its own. On each change it runs the
+// view's handler on the user-interface thread and waits until the handler is
+// done, then watches again. Stopping never waits for the thread: it wakes the
+// thread, which ends by itself, and no handler runs after stop() returns.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace vkz {
+
+class TShellChangeNotifier {
+ public:
+  using Handler = std::function<void()>;
+
+  // `context` lives on the user-interface thread; the handler runs there.
+  TShellChangeNotifier(const QString& directory, Handler handler, QObject* context);
+  ~TShellChangeNotifier();
+  TShellChangeNotifier(const TShellChangeNotifier&) = delete;
+  TShellChangeNotifier& operator=(const TShellChangeNotifier&) = delete;
+
+  // Call on the user-interface thread.
+  void stop();
+  // Watches another folder from now on.
+  void setDirectory(const QString& directory);
+  QString directory() const;
+
+  // Watcher threads that have not ended yet, in the whole process.
+  static int runningThreads();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace vkz

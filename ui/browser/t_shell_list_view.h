@@ -1,0 +1,120 @@
+#pragma once
+// The list of the shown folder's contents, in report view: one row per item,
+// with the columns the folder's details provider shows by default.
+#include "ui/browser/object_types.h"
+#include "ui/browser/shell_list_model.h"
+#include "ui/browser/t_shell_folder.h"
+#include "ui/browser/view_links.h"
+
+#include <QElapsedTimer>
+#include <QTreeView>
+#include <memory>
+
+namespace vkz {
+
+class TShellChangeNotifier;
+
+// A row as the list hands it out: one scratch object, refilled for every
+// request, valid only until the next one.
+struct ShellListRow {
+  int index = -1;
+  QString caption;
+  QStringList subItems;  // sub-item k is the text of column k + 1
+};
+
+class TShellListView : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit TShellListView(QWidget* parent = nullptr);
+  ~TShellListView() override;
+
+  TShellTreeView* shellTreeView() const { return links_.tree; }
+  void setShellTreeView(TShellTreeView* tree);
+  TShellComboBox* shellComboBox() const { return links_.combo; }
+  void setShellComboBox(TShellComboBox* combo);
+  ShellViewLinks& viewLinks() { return links_; }
+  QString root() const { return root_; }
+  // The only root there is: "rfDesktop", the Desktop.
+  void setRoot(const QString& root) { root_ = root; }
+
+  TObjectTypes objectTypes() const { return objectTypes_; }
+  void setObjectTypes(TObjectTypes types);
+  bool isSorted() const { return sorted_; }
+  void setSorted(bool sorted);
+  bool isReadOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly);
+  bool hideSelection() const { return hideSelection_; }
+  void setHideSelection(bool hide);
+  bool multiSelect() const { return multiSelect_; }
+  void setMultiSelect(bool multi);
+  bool autoRefresh() const { return autoRefresh_; }
+  void setAutoRefresh(bool on);
+
+  // The browser operations.
+  int selectedCount() const;
+  const ShellListRow* firstSelectedRow();
+  std::shared_ptr<TShellFolder> selectedShellItem();
+  void deselect(const ShellListRow& row);
+  void goUp();
+  void reread();
+
+  const std::shared_ptr<TShellFolder>& rootFolder() const { return rootFolder_; }
+  int itemCount() const { return model_->rowCount(); }
+  const std::shared_ptr<TShellFolder>& item(int row) const { return model_->item(row); }
+  const ShellListModel& listModel() const { return *model_; }
+
+  // A request to show a folder; ignored while this view updates the others
+  // and when it asks for the folder already shown.
+  void showFolder(const shell::ItemIdList& absoluteId);
+  // Type-ahead: the first row from `start` on whose name begins with `text`
+  // (letters a to z compared as capitals), or -1.
+  int findRow(const QString& text, int start, bool wrap) const;
+  // Renames the row's item; throws "Rename to %s failed" when refused.
+  void renameRow(int row, const QString& newName);
+  // What picking a verb of the item menu does to the row.
+  void runVerb(int row, const QString& verb);
+  // Double-click or Enter: a folder is shown, a file is opened.
+  void activateRow(int row);
+  using QTreeView::edit;
+
+ public slots:
+  void refButtClick();
+  void upButtSpClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString& search) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void commitData(QWidget* editor) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+ private:
+  void changeFolder(std::shared_ptr<TShellFolder> folder);
+  void listFolder();
+  void rebuildColumns();
+  void restartWatcher();
+  void runMenu(int row, const QPoint& globalPos);
+  int firstSelectedIndex() const;
+  int currentRowOrMinus1() const;
+  void selectOnly(int row);
+
+  ShellListModel* model_;
+  ShellViewLinks links_;
+  QString root_ = QStringLiteral("rfDesktop");
+  std::shared_ptr<TShellFolder> rootFolder_;
+  ShellListRow scratchRow_;
+  TObjectTypes objectTypes_ = otFolders | otNonFolders;
+  bool sorted_ = true;
+  bool readOnly_ = false;
+  bool hideSelection_ = false;
+  bool multiSelect_ = true;
+  bool autoRefresh_ = false;
+  bool updating_ = false;
+  int editingRow_ = -1;
+  QString typed_;
+  QElapsedTimer typedAt_;
+  std::unique_ptr<TShellChangeNotifier> notifier_;
+};
+
+}  // namespace vkz
