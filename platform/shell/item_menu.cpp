@@ -7,9 +7,11 @@
 #include "platform/shell/shell_folder.h"
 #include "platform/shell/size_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace vkz::shell {
 namespace {
@@ -62,7 +64,11 @@ bool InvokeVerb(const ItemIdList& absolute, const QString& verb) {
     PutFilesOnClipboard({path}, verb == QLatin1String("cut"));
     return true;
   }
-  if (verb == QLatin1String("delete")) return QFile::moveToTrash(path);
+  if (verb == QLatin1String("delete")) {
+    // The home trash is made inside the data folder, which a new account may lack.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return QFile::moveToTrash(path);
+  }
   return false;
 }
 

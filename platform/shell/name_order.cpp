@@ -1,6 +1,7 @@
 #include "platform/shell/name_order.h"
 
 #include <QCollator>
+#include <QLocale>
 
 namespace vkz::shell {
 namespace {
@@ -8,7 +9,11 @@ namespace {
 // Used from the user-interface thread only.
 const QCollator& Collator() {
   static const QCollator collator = [] {
-    QCollator made;
+    // The "C" locale's collator compares code points and would ignore case
+    // and numeric order; names are then ordered as in English.
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                                : QLocale();
+    QCollator made(locale);
     made.setNumericMode(true);
     made.setCaseSensitivity(Qt::CaseInsensitive);
     return made;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace vkz {
 
@@ -271,17 +272,19 @@ void TShellListView::runVerb(int row, const QString& verb) {
 
 void TShellListView::commitData(QWidget* editor) {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  const int row = editingRow_;
-  if (!line || row < 0) {
+  if (!line || editingRow_ < 0) {
     QTreeView::commitData(editor);
     return;
   }
-  const QString newName = line->text();
-  // The editor goes first, so that a refused name leaves the list as it was
-  // while the error is shown.
-  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // The rename waits until the editor is closed, so that a refused name
+  // leaves the list as it was while the error is shown.
+  pendingRename_ = PendingRename{editingRow_, line->text()};
+}
+
+void TShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTreeView::closeEditor(editor, hint);
   editingRow_ = -1;
-  renameRow(row, newName);
+  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) renameRow(pending->row, pending->name);
 }
 
 bool TShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

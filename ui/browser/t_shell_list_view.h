@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTreeView>
 #include <memory>
+#include <optional>
 
 namespace vkz {
 
@@ -87,6 +88,7 @@ class TShellListView : public QTreeView {
   void keyboardSearch(const QString& search) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
  private:
@@ -112,6 +114,11 @@ class TShellListView : public QTreeView {
   bool autoRefresh_ = false;
   bool updating_ = false;
   int editingRow_ = -1;
+  struct PendingRename {
+    int row;
+    QString name;
+  };
+  std::optional<PendingRename> pendingRename_;
   QString typed_;
   QElapsedTimer typedAt_;
   std::unique_ptr<TShellChangeNotifier> notifier_;

@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollBar>
+#include <utility>
 
 namespace vkz {
 namespace {
@@ -283,15 +283,18 @@ bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent*
 
 void TShellTreeView::commitData(QWidget* editor) {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  ShellTreeNode* node = editingNode_;
-  if (!line || !node) {
+  if (!line || !editingNode_) {
     QTreeWidget::commitData(editor);
     return;
   }
-  const QString newName = line->text();
-  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // Renamed once the editor is closed; see the list.
+  pendingRename_ = PendingRename{editingNode_, line->text()};
+}
+
+void TShellTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTreeWidget::closeEditor(editor, hint);
   editingNode_ = nullptr;
-  renameNode(node, newName);
+  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) renameNode(pending->node, pending->name);
 }
 
 }  // namespace vkz

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vkz {
@@ -70,6 +71,7 @@ class TShellTreeView : public QTreeWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
  private:
@@ -90,6 +92,11 @@ class TShellTreeView : public QTreeWidget {
   bool rebuilding_ = false;
   QTimer changeDelay_;
   ShellTreeNode* editingNode_ = nullptr;
+  struct PendingRename {
+    ShellTreeNode* node;
+    QString name;
+  };
+  std::optional<PendingRename> pendingRename_;
   std::unique_ptr<TShellChangeNotifier> notifier_;
 };
 

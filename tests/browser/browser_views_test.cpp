@@ -1,0 +1,431 @@
+// The three views on a temporary folder tree: order, sizes, navigation, the
+// views keeping in step, the combo's entries, type-ahead, renaming, deleting.
+#include "core/errors.h"
+#include "platform/shell/mounted_drives.h"
+#include "platform/shell/name_order.h"
+#include "platform/shell/known_places.h"
+#include "platform/shell/shell_folder.h"
+#include "tests/browser/folder_fixture.h"
+#include "tests/browser/test_home.h"
+#include "ui/browser/browser_setup.h"
+#include "ui/browser/t_shell_combo_box.h"
+#include "ui/browser/t_shell_list_view.h"
+#include "ui/browser/t_shell_tree_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QtTest>
+#include <algorithm>
+
+using namespace vkz;
+
+namespace {
+
+// The main window's three views, linked as it links them.
+struct Views {
+  Views() {
+    combo.setShellTreeView(&tree);
+    combo.setShellListView(&list);
+    tree.setShellListView(&list);
+  }
+  TShellComboBox combo;
+  TShellTreeView tree;
+  TShellListView list;
+};
+
+QStringList RowNames(const TShellListView& list) {
+  QStringList names;
+  for (int row = 0; row < list.itemCount(); ++row) names.append(list.item(row)->inFolderName());
+  return names;
+}
+
+int RowOf(const TShellListView& list, const QString& name) { return int(RowNames(list).indexOf(name)); }
+
+QStringList ChildNames(const QTreeWidgetItem* node) {
+  QStringList names;
+  for (int i = 0; i < node->childCount(); ++i) names.append(node->child(i)->text(0));
+  return names;
+}
+
+QString ShownPath(const TShellListView& list) { return list.rootFolder()->parsingPath(); }
+
+void SelectRows(TShellListView& list, std::initializer_list<int> rows) {
+  list.clearSelection();
+  for (int row : rows) {
+    list.selectionModel()->select(list.model()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+QString ThrownText(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const VkzError& error) {
+    return QString::fromStdString(error.what());
+  }
+  return QStringLiteral("(nothing thrown)");
+}
+
+// Folders and files whose names test the order.
+void MakeMixedFolder(const test::FolderFixture& fixture) {
+  for (const char* folder : {"b_dir", "A_dir", "10_dir", "9_dir", ".hdir"}) fixture.makeFolder(folder);
+  for (const char* file : {"a.txt", "file10", "file9", "Z.txt", ".hfile"}) fixture.makeFile(file, 1);
+}
+
+const QStringList kMixedOrder = {"9_dir", "10_dir", "A_dir", "b_dir", "a.txt", "file9", "file10", "Z.txt"};
+
+}  // namespace
+
+class BrowserViewsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listShowsFoldersFirstInNameOrderAndNoHiddenItems() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+    views.list.showFolder(fixture.id());
+    QCOMPARE(RowNames(views.list), kMixedOrder);
+    views.tree.expandNode(views.tree.selectedNode());
+    QCOMPARE(ChildNames(views.tree.selectedNode()), QStringList({"9_dir", "10_dir", "A_dir", "b_dir"}));
+  }
+
+  void sizeColumnGivesKilobytesForFilesAndNothingForFolders() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("dir");
+    const QList<QPair<QString, qint64>> files = {{"empty", 0}, {"one", 1}, {"kilo", 1024}, {"more", 1025}};
+    for (const auto& [name, size] : files) fixture.makeFile(name, size);
+    Views views;
+    views.list.showFolder(fixture.id());
+    QCOMPARE(views.list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    const QMap<QString, QString> expected = {
+        {"dir", ""}, {"empty", "0 KB"}, {"one", "1 KB"}, {"kilo", "1 KB"}, {"more", "2 KB"}};
+    for (int row = 0; row < views.list.itemCount(); ++row) {
+      SelectRows(views.list, {row});
+      const ShellListRow* selected = views.list.firstSelectedRow();
+      QVERIFY(selected);
+      QCOMPARE(selected->subItems.value(0), expected.value(selected->caption, "?"));
+    }
+  }
+
+  void selectedRowsAreTakenInOrderAndDeselected() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+    views.list.showFolder(fixture.id());
+    QCOMPARE(views.list.selectedCount(), 0);
+    QVERIFY(!views.list.firstSelectedRow());
+    QVERIFY(!views.list.selectedShellItem());
+    SelectRows(views.list, {6, 1, 4});
+    QCOMPARE(views.list.selectedCount(), 3);
+    QCOMPARE(views.list.selectedShellItem()->inFolderName(), QStringLiteral("10_dir"));
+    QStringList taken;
+    while (views.list.selectedCount() > 0) {
+      const ShellListRow* row = views.list.firstSelectedRow();
+      taken.append(row->caption);
+      views.list.deselect(*row);
+    }
+    QCOMPARE(taken, QStringList({"10_dir", "a.txt", "file10"}));
+  }
+
+  void goUpClimbsToTheDesktopAndStopsThere() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("sub");
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop/on-desktop"));
+    Views views;
+
+    views.list.goUp();  // at the Desktop: nothing to drop
+    QVERIFY(views.list.rootFolder()->absoluteId().empty());
+    QCOMPARE(views.tree.selectedNode(), views.tree.topNode());
+
+    views.list.showFolder(fixture.idOf("sub"));
+    SelectRows(views.list, {0});
+    views.list.upButtSpClick();
+    QCOMPARE(ShownPath(views.list), fixture.path());
+    QCOMPARE(views.list.selectedCount(), 0);
+
+    views.list.showFolder(shell::IdListFromPath(QStringLiteral("/")));
+    views.list.goUp();
+    QCOMPARE(ShownPath(views.list), QStringLiteral("Computer"));
+    QCOMPARE(views.tree.selectedShellItem()->parsingPath(), QStringLiteral("Computer"));
+    QCOMPARE(views.combo.selectedShellItem()->parsingPath(), QStringLiteral("Computer"));
+    views.list.goUp();
+    QVERIFY(views.list.rootFolder()->absoluteId().empty());
+
+    views.list.showFolder(shell::IdListFromPath(QDir::homePath() + QStringLiteral("/Desktop/on-desktop")));
+    QCOMPARE(views.list.rootFolder()->absoluteId().size(), size_t(1));
+    views.list.goUp();
+    QVERIFY(views.list.rootFolder()->absoluteId().empty());
+  }
+
+  void rereadKeepsOnlyTheFirstSelectedPosition() {
+    test::FolderFixture fixture;
+    for (int i = 1; i <= 8; ++i) fixture.makeFile(QStringLiteral("f%1").arg(i));
+    Views views;
+    views.list.showFolder(fixture.id());
+
+    SelectRows(views.list, {5, 3});
+    fixture.makeFile("f9");
+    views.list.reread();
+    QCOMPARE(views.list.itemCount(), 9);
+    QCOMPARE(views.list.selectedCount(), 1);
+    QCOMPARE(views.list.firstSelectedRow()->index, 3);
+
+    views.list.clearSelection();
+    views.list.refButtClick();
+    QCOMPARE(views.list.selectedCount(), 0);
+
+    SelectRows(views.list, {7});
+    for (int i = 4; i <= 9; ++i) QFile::remove(fixture.pathOf(QStringLiteral("f%1").arg(i)));
+    views.list.reread();
+    QCOMPARE(views.list.itemCount(), 3);
+    QCOMPARE(views.list.selectedCount(), 0);
+  }
+
+  void viewsFollowEachOther() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+
+    // The tree's selection moves: the combo and the list follow.
+    QTreeWidgetItem* home = nullptr;
+    for (int i = 0; i < views.tree.topNode()->childCount(); ++i) {
+      if (views.tree.topNode()->child(i)->text(0) == shell::UserName()) home = views.tree.topNode()->child(i);
+    }
+    QVERIFY(home);
+    views.tree.setCurrentItem(home);
+    QCOMPARE(ShownPath(views.list), QDir::homePath());
+    QCOMPARE(views.combo.selectedShellItem()->parsingPath(), QDir::homePath());
+
+    // The list opens a folder: the tree and the combo follow.
+    views.list.showFolder(fixture.id());
+    views.list.activateRow(RowOf(views.list, "A_dir"));
+    QCOMPARE(ShownPath(views.list), fixture.pathOf("A_dir"));
+    QCOMPARE(views.tree.selectedShellItem()->parsingPath(), fixture.pathOf("A_dir"));
+    QCOMPARE(views.combo.selectedShellItem()->parsingPath(), fixture.pathOf("A_dir"));
+    QCOMPARE(views.list.selectedCount(), 0);
+
+    // A combo entry is chosen: the tree and the list follow.
+    int computer = -1;
+    for (int i = 0; i < views.combo.entryCount(); ++i) {
+      if (views.combo.entryFolder(i)->parsingPath() == QLatin1String("Computer")) computer = i;
+    }
+    views.combo.chooseEntry(computer);
+    QCOMPARE(views.tree.selectedShellItem()->parsingPath(), QStringLiteral("Computer"));
+    QCOMPARE(ShownPath(views.list), QStringLiteral("Computer"));
+    QVERIFY(RowNames(views.list).contains(QStringLiteral("/")));
+  }
+
+  void requestsForTheShownFolderAreIgnored() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+    views.list.showFolder(fixture.id());
+    SelectRows(views.list, {2});
+    const auto listed = views.list.item(0);
+    views.list.showFolder(fixture.id());  // a re-listing would drop the selection and the items
+    QCOMPARE(views.list.selectedCount(), 1);
+    QCOMPARE(views.list.item(0), listed);
+
+    const auto firstEntry = views.combo.entryFolder(0);
+    views.combo.showFolder(fixture.id());
+    QCOMPARE(views.combo.entryFolder(0), firstEntry);
+
+    QTreeWidgetItem* parent = views.tree.selectedNode()->parent();
+    parent->setExpanded(false);
+    views.tree.showFolder(fixture.id());  // would expand every ancestor again
+    QVERIFY(!parent->isExpanded());
+  }
+
+  void treeWithoutTheShownFolderHasNoSelection() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    fixture.makeFile(".hdir/inside");
+    Views views;
+    views.list.showFolder(fixture.idOf(".hdir"));
+    QCOMPARE(RowNames(views.list), QStringList({"inside"}));
+    QVERIFY(!views.tree.selectedNode());
+    QCOMPARE(views.combo.selectedShellItem()->parsingPath(), fixture.pathOf(".hdir"));
+  }
+
+  void comboEntriesAreIndentedByDepth() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("A_dir");
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop/desk_dir"));
+    fixture.makeFile("../Desktop/desk_file");
+    Views views;
+
+    QStringList drives = shell::MountedDrives();
+    std::sort(drives.begin(), drives.end(), [](const QString& a, const QString& b) {
+      return shell::CompareNames(a, b) < 0;
+    });
+    QList<QPair<QString, int>> expected = {{"Desktop", 0}, {"Computer", 1}};
+    for (const QString& drive : drives) expected.append({drive, 2});
+    expected.append({shell::UserName(), 1});
+    QStringList onDesktop = QDir(shell::DesktopFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(onDesktop.begin(), onDesktop.end(), [](const QString& a, const QString& b) {
+      return shell::CompareNames(a, b) < 0;
+    });
+    QVERIFY(onDesktop.contains("desk_dir"));
+    for (const QString& folder : onDesktop) expected.append({folder, 1});
+    auto entries = [&views] {
+      QList<QPair<QString, int>> got;
+      for (int i = 0; i < views.combo.entryCount(); ++i) {
+        got.append({views.combo.itemText(i), views.combo.entryIndent(i)});
+      }
+      return got;
+    };
+    QCOMPARE(entries(), expected);
+    QCOMPARE(views.combo.currentIndex(), 0);
+
+    views.list.showFolder(fixture.idOf("A_dir"));
+    QList<QPair<QString, int>> around = expected;
+    const int user = int(around.indexOf(QPair<QString, int>(shell::UserName(), 1)));
+    around.insert(user + 1, {QFileInfo(fixture.path()).fileName(), 2});
+    around.insert(user + 2, {"A_dir", 3});
+    QCOMPARE(entries(), around);
+    QCOMPARE(views.combo.currentIndex(), user + 2);
+
+    views.list.showFolder(shell::IdListFromPath(QStringLiteral("/usr/lib")));
+    const int root = int(expected.indexOf(QPair<QString, int>("/", 2)));
+    QCOMPARE(views.combo.itemText(root + 1), QStringLiteral("usr"));
+    QCOMPARE(views.combo.entryIndent(root + 1), 3);
+    QCOMPARE(views.combo.itemText(root + 2), QStringLiteral("lib"));
+    QCOMPARE(views.combo.entryIndent(root + 2), 4);
+    QCOMPARE(views.combo.currentIndex(), root + 2);
+
+    views.list.showFolder({});
+    QCOMPARE(entries(), expected);
+  }
+
+  void typeAheadFindsNamesByTheirStart_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("row");
+    QTest::newRow("capital letter") << "A" << 0 << true << 2;
+    QTest::newRow("small letter, later start") << "a" << 3 << true << 4;
+    QTest::newRow("wraps to the first rows") << "A" << 5 << true << 2;
+    QTest::newRow("no wrap") << "A" << 5 << false << -1;
+    QTest::newRow("longer text") << "FILE1" << 0 << true << 6;
+    QTest::newRow("digits and punctuation") << "b_" << 0 << true << 3;
+    QTest::newRow("nothing matches") << "Q" << 0 << true << -1;
+  }
+  void typeAheadFindsNamesByTheirStart() {
+    QFETCH(QString, typed);
+    QFETCH(int, start);
+    QFETCH(bool, wrap);
+    QFETCH(int, row);
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    TShellListView list;
+    list.showFolder(fixture.id());
+    QCOMPARE(list.findRow(typed, start, wrap), row);
+  }
+
+  void typingSelectsTheMatchingRow() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    TShellListView list;
+    list.showFolder(fixture.id());
+    QTest::keyClicks(&list, QStringLiteral("fi"));
+    QCOMPARE(list.firstSelectedRow()->caption, QStringLiteral("file9"));
+    QCOMPARE(list.selectedCount(), 1);
+  }
+
+  void renamingInPlace() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+    views.list.show();
+    views.list.showFolder(fixture.id());
+    const int row = RowOf(views.list, "a.txt");
+    views.list.setCurrentIndex(views.list.model()->index(row, 0));
+    views.list.runVerb(row, QStringLiteral("rename"));  // the menu's "rename" edits instead
+    auto* editor = views.list.findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("renamed.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);  // the editor commits from the event loop
+    QTRY_VERIFY(QFileInfo::exists(fixture.pathOf("renamed.txt")));
+    QVERIFY(!QFileInfo::exists(fixture.pathOf("a.txt")));
+    QCOMPARE(views.list.model()->index(row, 0).data().toString(), QStringLiteral("renamed.txt"));
+    QCOMPARE(views.list.item(row)->parsingPath(), fixture.pathOf("renamed.txt"));
+
+    views.tree.expandNode(views.tree.selectedNode());
+    ShellTreeNode* node = views.tree.findNode(fixture.idOf("A_dir"));
+    QVERIFY(node);
+    views.tree.renameNode(node, QStringLiteral("A_renamed"));
+    QVERIFY(QFileInfo(fixture.pathOf("A_renamed")).isDir());
+    QVERIFY(views.tree.findNode(fixture.idOf("A_renamed")));
+  }
+
+  void refusedRenameRaisesItsText() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+    views.list.showFolder(fixture.id());
+    const int row = RowOf(views.list, "a.txt");
+    QCOMPARE(ThrownText([&] { views.list.renameRow(row, QStringLiteral("Z.txt")); }),
+             QStringLiteral("Rename to Z.txt failed"));
+    QCOMPARE(ThrownText([&] { views.list.renameRow(row, QStringLiteral("x/y")); }),
+             QStringLiteral("Rename to x/y failed"));
+    QCOMPARE(views.list.item(row)->inFolderName(), QStringLiteral("a.txt"));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("a.txt")));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("Z.txt")));
+
+    views.tree.expandNode(views.tree.selectedNode());
+    QCOMPARE(ThrownText([&] { views.tree.renameNode(views.tree.findNode(fixture.idOf("A_dir")), "b_dir"); }),
+             QStringLiteral("Rename to b_dir failed"));
+  }
+
+  void deleteRereadsTheListAndRemovesTheNode() {
+    test::FolderFixture fixture;
+    MakeMixedFolder(fixture);
+    Views views;
+    views.list.showFolder(fixture.id());
+    views.list.runVerb(RowOf(views.list, "file9"), QStringLiteral("delete"));
+    QStringList remaining = kMixedOrder;
+    remaining.removeOne("file9");
+    QCOMPARE(RowNames(views.list), remaining);
+
+    views.list.showFolder(fixture.idOf("b_dir"));
+    ShellTreeNode* node = views.tree.selectedNode();
+    QCOMPARE(node->text(0), QStringLiteral("b_dir"));
+    views.tree.runVerb(node, QStringLiteral("delete"));
+    QVERIFY(!views.tree.findNode(fixture.idOf("b_dir")));
+    QVERIFY(!QFileInfo::exists(fixture.pathOf("b_dir")));
+  }
+
+  void linkToAFolderOpensLikeAFolder() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("real");
+    fixture.makeFile("real/inside.txt", 1);
+    QVERIFY(QFile::link(fixture.pathOf("real"), fixture.pathOf("link")));
+    QVERIFY(QFile::link(QStringLiteral("nowhere"), fixture.pathOf("broken")));
+    TShellListView list;
+    list.showFolder(fixture.id());
+    QCOMPARE(RowNames(list), QStringList({"link", "real", "broken"}));
+    list.activateRow(0);
+    QCOMPARE(ShownPath(list), fixture.pathOf("link"));
+    QCOMPARE(RowNames(list), QStringList({"inside.txt"}));
+  }
+
+  void destroyedViewsAreUnlinked() {
+    auto views = std::make_unique<Views>();
+    {
+      TShellTreeView other;
+      views->list.setShellTreeView(&other);
+      QCOMPARE(other.shellListView(), &views->list);
+      QVERIFY(!views->tree.shellListView());  // the old partner lost its back reference
+    }
+    QVERIFY(!views->list.shellTreeView());
+    views->list.goUp();  // must not reach the destroyed tree
+    views->list.showFolder(shell::IdListFromPath(QDir::homePath()));
+    QCOMPARE(views->combo.selectedShellItem()->parsingPath(), QDir::homePath());
+  }
+};
+
+VKZ_BROWSER_TEST_MAIN(BrowserViewsTest)
+#include "browser_views_test.moc"

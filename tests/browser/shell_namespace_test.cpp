@@ -1,0 +1,302 @@
+// The shell namespace stand-in: paths, drives, names, order, sizes, columns,
+// special entries, renaming and the trash.
+#include "platform/shell/drive_path.h"
+#include "platform/shell/entry_facts.h"
+#include "platform/shell/file_transfer.h"
+#include "platform/shell/folder_listing.h"
+#include "platform/shell/item_menu.h"
+#include "platform/shell/known_places.h"
+#include "platform/shell/mounted_drives.h"
+#include "platform/shell/name_order.h"
+#include "platform/shell/shell_folder.h"
+#include "platform/shell/size_text.h"
+#include "tests/browser/folder_fixture.h"
+#include "tests/browser/test_home.h"
+#include "ui/browser/browser_setup.h"
+#include "ui/browser/folder_items.h"
+#include "ui/browser/t_shell_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace vkz;
+using namespace vkz::shell;
+
+namespace {
+
+QStringList Names(const std::vector<IdElement>& elements) {
+  QStringList names;
+  for (const IdElement& element : elements) names.append(element.text);
+  names.sort();
+  return names;
+}
+
+QStringList Headings(const std::vector<ListColumn>& columns) {
+  QStringList headings;
+  for (const ListColumn& column : columns) headings.append(column.heading.text);
+  return headings;
+}
+
+// Column 1 (size) and 2 (type) of an entry of the fixture.
+QStringList SizeAndType(const test::FolderFixture& fixture, const QString& name) {
+  const Folder folder(fixture.id());
+  return folder.detailsOf({IdElement{IdKind::Entry, false, name}}, 1, 2);
+}
+
+}  // namespace
+
+class ShellNamespaceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void drivePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("isDrive");
+    QTest::newRow("root") << "/" << true;
+    QTest::newRow("folder") << "/home/user" << true;
+    QTest::newRow("network") << "//server/share" << false;
+    QTest::newRow("virtual folder") << "Computer" << false;
+    QTest::newRow("relative") << "home/user" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void drivePath() {
+    QFETCH(QString, path);
+    QFETCH(bool, isDrive);
+    QCOMPARE(IsDrivePath(path), isDrive);
+    QCOMPARE(IsDrivePath(std::string_view(path.toStdString())), isDrive);
+  }
+
+  void mountTableKeepsRealLocalVolumesOnce() {
+    const QString table = QStringLiteral(
+        "proc /proc proc rw 0 0\n"
+        "/dev/vda / ext4 rw 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "/dev/sdb1 /mnt/my\\040disk ext4 rw 0 0\n"
+        "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+        "server:/export /net nfs rw 0 0\n"
+        "overlay /var/lib/x overlay rw 0 0\n"
+        "/dev/sdb1 /mnt/my\\040disk ext4 rw 0 0\n"
+        "/dev/sdc1 /boot vfat rw 0 0\n");
+    QCOMPARE(LocalMountPoints(table), QStringList({"/", "/mnt/my disk", "/boot"}));
+    QVERIFY(MountedDrives().contains(QStringLiteral("/")));
+  }
+
+  void sizeText_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty file") << "en_US" << qint64(0) << "0 KB";
+    QTest::newRow("one byte") << "en_US" << qint64(1) << "1 KB";
+    QTest::newRow("exactly 1 KB") << "en_US" << qint64(1024) << "1 KB";
+    QTest::newRow("one byte more") << "en_US" << qint64(1025) << "2 KB";
+    QTest::newRow("grouped, English") << "en_US" << qint64(1536000) * 1024 << "1,536,000 KB";
+    QTest::newRow("grouped, German") << "de_DE" << qint64(1536000) * 1024 - 5 << "1.536.000 KB";
+  }
+  void sizeText() {
+    QFETCH(QString, locale);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString got = SizeText(bytes);
+    QLocale::setDefault(before);
+    QCOMPARE(got, text);
+  }
+
+  void namesOrderNumericallyAndIgnoreCaseButNeverTie_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("numbers") << "file9" << "file10";
+    QTest::newRow("case ignored") << "apple" << "Banana";
+    QTest::newRow("case ignored, other way") << "Apple" << "banana";
+    QTest::newRow("numbers inside") << "v2.txt" << "v11.txt";
+    QTest::newRow("only case differs") << "README" << "readme";
+  }
+  void namesOrderNumericallyAndIgnoreCaseButNeverTie() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const int16_t forward = CompareNames(first, second);
+    QVERIFY(forward != 0);
+    QCOMPARE(CompareNames(second, first), int16_t(-forward));
+    if (QString::compare(first, second, Qt::CaseInsensitive) != 0) QCOMPARE(forward, int16_t(-1));
+    QCOMPARE(CompareNameKeys(MakeNameKey(first), MakeNameKey(second)), forward);
+  }
+
+  void enumerationFollowsObjectTypesAndHidesDotNames() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("dir");
+    fixture.makeFolder(".hidden-dir");
+    fixture.makeFile("file.txt");
+    fixture.makeFile(".hidden-file");
+    const QString path = fixture.path();
+    QCOMPARE(Names(*ListFolder(path, kEnumFolders)), QStringList({"dir"}));
+    QCOMPARE(Names(*ListFolder(path, kEnumNonFolders)), QStringList({"file.txt"}));
+    QCOMPARE(Names(*ListFolder(path, kEnumFolders | kEnumNonFolders)), QStringList({"dir", "file.txt"}));
+    QCOMPARE(Names(*ListFolder(path, kEnumFolders | kEnumNonFolders | kEnumHidden)),
+             QStringList({".hidden-dir", ".hidden-file", "dir", "file.txt"}));
+    QVERIFY(!ListFolder(fixture.pathOf("missing"), kEnumFolders).has_value());
+  }
+
+  void unreadableFolderListsNothing() {
+    if (geteuid() == 0) QSKIP("permissions do not bind the superuser");
+    test::FolderFixture fixture;
+    fixture.makeFolder("locked/inside");
+    QFile::setPermissions(fixture.pathOf("locked"), QFile::WriteOwner);
+    const auto items = ReadFolderItems(TShellFolder::fromAbsoluteId(fixture.idOf("locked")),
+                                       otFolders | otNonFolders, true, true);
+    QFile::setPermissions(fixture.pathOf("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(items.empty());
+  }
+
+  void namesOfTheDesktopComputerHomeAndFiles() {
+    const auto desktop = TShellFolder::fromAbsoluteId({});
+    QCOMPARE(desktop->normalName(), QStringLiteral("Desktop"));
+    QCOMPARE(desktop->inFolderName(), QStringLiteral("Desktop"));
+    QCOMPARE(desktop->parsingPath(), QDir::homePath() + QStringLiteral("/Desktop"));
+
+    const auto computer = TShellFolder::fromAbsoluteId({IdElement{IdKind::Computer, true, {}}});
+    QCOMPARE(computer->parsingPath(), QStringLiteral("Computer"));
+    QVERIFY(!IsDrivePath(computer->parsingPath()));
+    QVERIFY(computer->isFolder());
+
+    const auto root = TShellFolder::fromAbsoluteId(IdListFromPath(QStringLiteral("/")));
+    QCOMPARE(root->parsingPath(), QStringLiteral("/"));
+    QCOMPARE(root->absoluteId().size(), size_t(2));
+    QVERIFY(IsDrivePath(root->parsingPath()));
+
+    const auto home = TShellFolder::fromAbsoluteId(IdListFromPath(QDir::homePath()));
+    QCOMPARE(home->inFolderName(), UserName());
+    QCOMPARE(home->parsingPath(), QDir::homePath());
+
+    test::FolderFixture fixture;
+    fixture.makeFile("notes.txt", 3);
+    const auto file = TShellFolder::fromAbsoluteId(fixture.idOf("notes.txt"));
+    QCOMPARE(file->inFolderName(), QStringLiteral("notes.txt"));
+    QCOMPARE(file->parsingPath(), fixture.pathOf("notes.txt"));
+    QVERIFY(!file->isFolder());
+    QVERIFY(!file->shellFolder());
+  }
+
+  void idsFromPathsGoThroughDesktopHomeOrDrive() {
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop/on-desktop"));
+    const ItemIdList onDesktop = IdListFromPath(QDir::homePath() + QStringLiteral("/Desktop/on-desktop"));
+    QCOMPARE(onDesktop.size(), size_t(1));
+    QCOMPARE(onDesktop[0].text, QStringLiteral("on-desktop"));
+
+    const ItemIdList inHome = IdListFromPath(QDir::homePath() + QStringLiteral("/Desktop/../x/y"));
+    QCOMPARE(inHome.size(), size_t(3));
+    QVERIFY(inHome[0].kind == IdKind::Home);
+
+    const ItemIdList elsewhere = IdListFromPath(QStringLiteral("/usr/lib"));
+    QVERIFY(elsewhere[0].kind == IdKind::Computer);
+    QVERIFY(elsewhere[1].kind == IdKind::Drive);
+    QCOMPARE(PathOf(elsewhere), QStringLiteral("/usr/lib"));
+    QVERIFY(elsewhere.back().folderHint);
+  }
+
+  void specialEntriesAreShownAsFilesAndNeverRead() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("real-dir");
+    QVERIFY(QFile::link(fixture.pathOf("real-dir"), fixture.pathOf("link-to-dir")));
+    QVERIFY(QFile::link(QStringLiteral("nowhere"), fixture.pathOf("broken-link")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), fixture.pathOf("device-link")));
+    QCOMPARE(mkfifo(QFile::encodeName(fixture.pathOf("pipe")).constData(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(fixture.pathOf("socket"));
+    QVERIFY(socketPath.size() < int(sizeof address.sun_path));
+    qstrcpy(address.sun_path, socketPath.constData());
+    QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const auto listed = *ListFolder(fixture.path(), kEnumFolders);
+    QCOMPARE(Names(listed), QStringList({"link-to-dir", "real-dir"}));
+    QVERIFY(Folder(fixture.id()).bindToObject({IdElement{IdKind::Entry, true, "link-to-dir"}}));
+
+    // A reader of the FIFO would block here forever.
+    QCOMPARE(SizeAndType(fixture, "pipe"), QStringList({"0 KB", "Pipe"}));
+    QCOMPARE(SizeAndType(fixture, "socket"), QStringList({"0 KB", "Socket"}));
+    QCOMPARE(SizeAndType(fixture, "broken-link"), QStringList({"1 KB", "Broken Link"}));
+    QCOMPARE(SizeAndType(fixture, "device-link"), QStringList({"0 KB", "Character Device"}));
+    QCOMPARE(SizeAndType(fixture, "link-to-dir"), QStringList({"", "Folder"}));
+    QVERIFY(!Folder(fixture.id()).bindToObject({IdElement{IdKind::Entry, false, "pipe"}}));
+    ::close(sock);
+  }
+
+  void columnsShownByDefault() {
+    test::FolderFixture fixture;
+    QCOMPARE(Headings(DefaultColumns(Folder(fixture.id()).bindToObject({}).get())),
+             QStringList({"Name", "Size", "Type", "Date Modified"}));
+    QVERIFY(Folder(fixture.id()).headingOf(4).has_value());  // there is more, not shown by default
+    const Folder computer({IdElement{IdKind::Computer, true, {}}});
+    QCOMPARE(Headings(DefaultColumns(&computer)), QStringList({"Name", "Type", "Total Size", "Free Space"}));
+  }
+
+  void renameNeverReplacesAndRefusesBadNames() {
+    test::FolderFixture fixture;
+    fixture.makeFile("a.txt", 5);
+    fixture.makeFile("b.txt", 7);
+    const Folder folder(fixture.id());
+    const ItemIdList a{IdElement{IdKind::Entry, false, "a.txt"}};
+    for (const QString& refused : {QStringLiteral("b.txt"), QStringLiteral(""), QStringLiteral(".."),
+                                   QStringLiteral("sub/a.txt")}) {
+      QVERIFY2(!folder.setNameOf(a, refused).has_value(), qPrintable(refused));
+    }
+    QCOMPARE(QFileInfo(fixture.pathOf("b.txt")).size(), qint64(7));
+    QCOMPARE(folder.setNameOf(a, QStringLiteral("c.txt"))->text, QStringLiteral("c.txt"));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("c.txt")));
+    QVERIFY(!QFileInfo::exists(fixture.pathOf("a.txt")));
+  }
+
+  void deleteMovesToTheTrash() {
+    test::FolderFixture fixture;
+    fixture.makeFile("old.txt", 10);
+    QVERIFY(InvokeVerb(fixture.idOf("old.txt"), QStringLiteral("delete")));
+    QVERIFY(!QFileInfo::exists(fixture.pathOf("old.txt")));
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/old.txt")));
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/old.txt.trashinfo")));
+  }
+
+  void copyAndPasteKeepBothNames() {
+    test::FolderFixture fixture;
+    fixture.makeFile("a.txt", 3);
+    fixture.makeFolder("into");
+    fixture.makeFile("into/a.txt", 1);
+    PutFilesOnClipboard({fixture.pathOf("a.txt")}, false);
+    QVERIFY(PasteFilesInto(fixture.pathOf("into")));
+    QVERIFY(PasteFilesInto(fixture.pathOf("into")));
+    QCOMPARE(QFileInfo(fixture.pathOf("into/a.txt")).size(), qint64(1));
+    QCOMPARE(QFileInfo(fixture.pathOf("into/a (copy).txt")).size(), qint64(3));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("into/a (copy 2).txt")));
+    // A folder is never pasted into itself.
+    QVERIFY(!TransferInto({fixture.pathOf("into")}, fixture.pathOf("into"), false));
+  }
+
+  void itemMenuOffersVerbsByKind() {
+    test::FolderFixture fixture;
+    fixture.makeFile("f.txt");
+    QStringList fileVerbs;
+    for (const MenuEntry& entry : ItemMenu(fixture.idOf("f.txt"))) {
+      if (!entry.verb.isEmpty()) fileVerbs.append(entry.verb);
+    }
+    for (const char* verb : {"open", "cut", "copy", "delete", "rename", "properties"}) {
+      QVERIFY2(fileVerbs.contains(QLatin1String(verb)), verb);
+    }
+    QStringList computerVerbs;
+    for (const MenuEntry& entry : ItemMenu({IdElement{IdKind::Computer, true, {}}})) {
+      if (!entry.verb.isEmpty()) computerVerbs.append(entry.verb);
+    }
+    QCOMPARE(computerVerbs, QStringList({"properties"}));
+  }
+};
+
+VKZ_BROWSER_TEST_MAIN(ShellNamespaceTest)
+#include "shell_namespace_test.moc"

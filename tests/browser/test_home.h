@@ -1,0 +1,22 @@
+#pragma once
+// Every test program runs in a home of its own, so no test touches the real
+// home, desktop, trash or settings.
+#include <QString>
+
+namespace vkz::test {
+
+// Creates a temporary home with a Desktop folder and points HOME and the XDG
+// folders into it; call before the application object is made.
+QString UseTemporaryHome();
+
+}  // namespace vkz::test
+
+// main() for a Qt Test class: offscreen, temporary home, browser set up.
+#define VKZ_BROWSER_TEST_MAIN(TestClass)                \
+  int main(int argc, char** argv) {                     \
+    vkz::test::UseTemporaryHome();                      \
+    QApplication app(argc, argv);                       \
+    vkz::SetUpShellBrowser();                           \
+    TestClass test;                                     \
+    return QTest::qExec(&test, argc, argv);             \
+  }
