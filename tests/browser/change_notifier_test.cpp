@@ -1,7 +1,182 @@
+// The folder watcher: a tree with AutoRefresh follows changes made by another
+// process, and watchers stop cleanly while changes keep arriving.
+#include "platform/shell/shell_folder.h"
+#include "tests/browser/folder_fixture.h"
 #include "tests/browser/test_home.h"
 #include "ui/browser/browser_setup.h"
+#include "ui/browser/t_shell_change_notifier.h"
+#include "ui/browser/t_shell_tree_view.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
-class ChangeNotifierTest : public QObject { Q_OBJECT };
+#include <atomic>
+#include <thread>
+
+using namespace vkz;
+
+namespace {
+
+// Creates and removes files in the folders until told to stop.
+class ChangeStorm {
+ public:
+  explicit ChangeStorm(QStringList folders)
+      : thread_([this, folders = std::move(folders)] {
+          for (int i = 0; !stop_; ++i) {
+            const QString path = folders[i % folders.size()] + QStringLiteral("/storm%1").arg(i % 7);
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) file.close();
+            QFile::remove(path);
+          }
+        }) {}
+  ~ChangeStorm() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void Wait(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+shell::ItemIdList IdAt(const TShellTreeView& tree, int x, int y) {
+  auto* node = static_cast<ShellTreeNode*>(tree.itemAt(x, y));
+  return node ? node->folder()->absoluteId() : shell::ItemIdList{};
+}
+
+}  // namespace
+
+class ChangeNotifierTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void treeShowsAFolderMadeByAnotherProcessAndKeepsItsState() {
+    test::FolderFixture fixture;
+    for (int i = 0; i < 40; ++i) fixture.makeFolder(QStringLiteral("sub%1").arg(i, 2, 10, QLatin1Char('0')));
+    fixture.makeFolder("sub05/inner");
+    TShellTreeView tree;
+    tree.resize(220, 140);
+    tree.show();
+    tree.setAutoRefresh(true);
+    tree.showFolder(fixture.id());
+    tree.expandNode(tree.selectedNode());
+    tree.expandNode(tree.findNode(fixture.idOf("sub05")));
+    tree.scrollToItem(tree.findNode(fixture.idOf("sub20")), QAbstractItemView::PositionAtTop);
+    const shell::ItemIdList top = IdAt(tree, 5, 5);
+    QCOMPARE(top.back().text, QStringLiteral("sub20"));
+    QCOMPARE(tree.watchedDirectory(), fixture.path());
+
+    QCOMPARE(QProcess::execute(QStringLiteral("mkdir"), {fixture.pathOf("sub07a")}), 0);
+
+    QTRY_VERIFY(tree.findNode(fixture.idOf("sub07a")));
+    QVERIFY(SameFolder(tree.selectedShellItem()->absoluteId(), fixture.id()));
+    QVERIFY(tree.selectedNode()->isExpanded());
+    QVERIFY(tree.findNode(fixture.idOf("sub05"))->isExpanded());
+    QVERIFY(tree.findNode(fixture.idOf("sub05/inner")));
+    QVERIFY(!tree.findNode(fixture.idOf("sub06"))->isExpanded());
+    QVERIFY(SameFolder(IdAt(tree, 5, 5), top));
+  }
+
+  void watcherFollowsTheSelection() {
+    test::FolderFixture fixture;
+    TShellTreeView tree;
+    tree.setAutoRefresh(true);
+    QCOMPARE(tree.watchedDirectory(), shell::PathOf({}));  // the Desktop's folder
+    tree.showFolder(fixture.id());
+    QCOMPARE(tree.watchedDirectory(), fixture.path());
+    tree.showFolder({shell::IdElement{shell::IdKind::Computer, true, {}}});
+    QCOMPARE(tree.watchedDirectory(), QString());  // a virtual folder is not watched
+    tree.setAutoRefresh(false);
+    tree.showFolder(fixture.id());
+    QCOMPARE(tree.watchedDirectory(), QString());
+    QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);
+  }
+
+  void directoryCanBeReplaced() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("one");
+    fixture.makeFolder("two");
+    QObject context;
+    int calls = 0;
+    TShellChangeNotifier notifier(fixture.pathOf("one"), [&calls] { ++calls; }, &context);
+    notifier.setDirectory(fixture.pathOf("two"));
+    QCOMPARE(notifier.directory(), fixture.pathOf("two"));
+    // Changes made before the thread has moved over are not seen, so the
+    // folder keeps changing until one is.
+    for (int i = 0; i < 500 && calls == 0; ++i) {
+      fixture.makeFile(QStringLiteral("two/new%1").arg(i));
+      Wait(10);
+    }
+    QVERIFY(calls >= 1);
+  }
+
+  void aHandlerMayStopItsOwnWatcher() {
+    test::FolderFixture fixture;
+    QObject context;
+    int calls = 0;
+    std::unique_ptr<TShellChangeNotifier> notifier;
+    notifier = std::make_unique<TShellChangeNotifier>(
+        fixture.path(),
+        [&] {
+          ++calls;
+          notifier->stop();
+        },
+        &context);
+    const ChangeStorm storm({fixture.path()});
+    QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);
+    Wait(50);
+    QCOMPARE(calls, 1);
+  }
+
+  void stoppingWhileChangesArriveNeverRunsTheHandlerAgain() {
+    test::FolderFixture fixture;
+    QObject context;
+    const ChangeStorm storm({fixture.path()});
+    std::vector<int> calls(200, 0);
+    for (size_t round = 0; round < calls.size(); ++round) {
+      int& count = calls[round];
+      TShellChangeNotifier notifier(fixture.path(), [&count] {
+        ++count;
+        QThread::usleep(200);
+      }, &context);
+      // Stop at every stage: before the first change, while a handler is
+      // queued, and after some have run.
+      Wait(int(round % 4));
+      notifier.stop();
+      const int atStop = count;
+      Wait(2);
+      QCOMPARE(count, atStop);
+    }
+    QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);
+    QVERIFY(std::any_of(calls.begin(), calls.end(), [](int count) { return count > 0; }));
+  }
+
+  void movingTheSelectionUnderLoadEndsEveryWatcher() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("left");
+    fixture.makeFolder("right");
+    {
+      TShellTreeView tree;
+      tree.setAutoRefresh(true);
+      const ChangeStorm storm({fixture.pathOf("left"), fixture.pathOf("right")});
+      for (int round = 0; round < 150; ++round) {
+        tree.showFolder(fixture.idOf(round % 2 ? "left" : "right"));
+        Wait(round % 3);
+      }
+      QCOMPARE(tree.watchedDirectory(), fixture.pathOf("left"));
+    }
+    QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);
+  }
+};
+
 VKZ_BROWSER_TEST_MAIN(ChangeNotifierTest)
 #include "change_notifier_test.moc"
