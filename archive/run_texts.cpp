@@ -1,9 +1,10 @@
 #include "archive/run_texts.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
 namespace vkz {
 namespace {
@@ -53,9 +54,12 @@ std::string FormatFixed(long double value, int decimals, const std::string& sepa
   value = std::fabs(value);
   std::string zeros(static_cast<size_t>(decimals), '0');
   if (value == 0) return "0" + separator + zeros;
-  // "d.dddddddE±x": the 8 significant digits and the power of ten of the first.
+  // "d.ddddddde±x": the 8 significant digits and the power of ten of the
+  // first, whatever the C locale's decimal point is.
   char text[64];
-  std::snprintf(text, sizeof text, "%.*Le", kSignificantDigits - 1, value);
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific, kSignificantDigits - 1);
+  *end.ptr = '\0';
   std::string digits = std::string(1, text[0]) + std::string(text + 2, kSignificantDigits - 1);
   const int exponent = std::atoi(text + kSignificantDigits + 2);
   if (exponent >= kSignificantDigits) return sign + ExponentForm(digits, exponent);
