@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""The parts of bench/compare.sh that shell tools do badly.
+
+  compare_helper.py mix text|binary OUT MEGABYTES ROOT...
+      concatenates regular files found under the roots (sorted walk, so the
+      same machine gives the same corpus) until OUT holds MEGABYTES * 10^6
+      bytes: text files only for "text", non-text files only for "binary";
+      at most 1 MB of each file, so that no one file makes up the mix
+  compare_helper.py smallfiles FOLDER COUNT MAXBYTES ROOT...
+      copies COUNT regular files of 1..MAXBYTES bytes into FOLDER, flat, under
+      unique names
+  compare_helper.py entropy FILE
+      order-0 entropy in bits per byte
+  compare_helper.py best RUNS COMMAND
+      runs `bash -c COMMAND` once to warm the cache, then RUNS times, and
+      prints the shortest wall time and the smallest processor time (user +
+      system, all processes of the command) in seconds; fails if any run fails
+"""
+import math
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import time
+
+SAMPLE = 8192
+PER_FILE = 1000 * 1000
+
+
+def looks_like_text(path):
+    # A NUL byte in the first block is what tells binaries from text in practice.
+    try:
+        with open(path, "rb") as f:
+            head = f.read(SAMPLE)
+    except OSError:
+        return False
+    return len(head) > 0 and b"\0" not in head
+
+
+def regular_files(roots):
+    for root in roots:
+        for folder, subfolders, names in os.walk(root):
+            subfolders.sort()
+            for name in sorted(names):
+                path = os.path.join(folder, name)
+                if os.path.isfile(path) and not os.path.islink(path):
+                    yield path
+
+
+def mix(kind, out, megabytes, roots):
+    wanted = int(megabytes) * 1000 * 1000
+    compressed = (".gz", ".xz", ".bz2", ".zst", ".png", ".jpg", ".gif", ".zip")
+    written = 0
+    with open(out, "wb") as sink:
+        for path in regular_files(roots):
+            if path.endswith(compressed) or looks_like_text(path) != (kind == "text"):
+                continue
+            try:
+                with open(path, "rb") as f:
+                    data = f.read(min(PER_FILE, wanted - written))
+            except OSError:
+                continue
+            sink.write(data)
+            written += len(data)
+            if written >= wanted:
+                return
+    sys.exit(f"only {written} bytes of {kind} found under {' '.join(roots)}")
+
+
+def smallfiles(folder, count, maxbytes, roots):
+    os.makedirs(folder, exist_ok=True)
+    copied = 0
+    for path in regular_files(roots):
+        size = os.path.getsize(path)
+        if not 0 < size <= int(maxbytes):
+            continue
+        name = f"{copied:05d}_{os.path.basename(path)}"
+        shutil.copyfile(path, os.path.join(folder, name))
+        copied += 1
+        if copied == int(count):
+            return
+    sys.exit(f"only {copied} small files found under {' '.join(roots)}")
+
+
+def entropy(path):
+    counts = [0] * 256
+    with open(path, "rb") as f:
+        while block := f.read(1 << 24):
+            for value in range(256):
+                counts[value] += block.count(value)
+    total = sum(counts)
+    bits = -sum(c / total * math.log2(c / total) for c in counts if c)
+    print(f"{bits:.3f}")
+
+
+def best(runs, command):
+    walls, cpus = [], []
+    for run in range(int(runs) + 1):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        start = time.perf_counter()
+        result = subprocess.run(["bash", "-c", command])
+        wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        if result.returncode != 0:
+            sys.exit(f"failed ({result.returncode}): {command}")
+        if run > 0:
+            walls.append(wall)
+            cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+    print(f"{min(walls):.4f} {min(cpus):.4f}")
+
+
+def main(argv):
+    commands = {
+        "mix": (mix, 4),
+        "smallfiles": (smallfiles, 4),
+        "entropy": (entropy, 1),
+        "best": (best, 2),
+    }
+    if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 < commands[argv[1]][1]:
+        sys.exit(__doc__)
+    function, fixed = commands[argv[1]]
+    arguments = argv[2:]
+    if function in (mix, smallfiles):
+        function(*arguments[: fixed - 1], arguments[fixed - 1 :])
+    else:
+        function(*arguments)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs one of them on one core.
+#
+#   fuzz/run.sh [fuzz_extract|fuzz_payload] [SECONDS]     (defaults: fuzz_extract, 600)
+#
+# The corpus grows in $VKZ_FUZZ_DIR/<target>/corpus (default /tmp/vkz-fuzz),
+# seeded from the archives kept here; faults land beside it as crash-*,
+# timeout-*, oom-* and leak-* files. An input that found a fault belongs in
+# tests/archive/fuzz_regressions/ with its expected outcome in
+# tests/archive/fuzz_regression_test.cpp.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+target="${1:-fuzz_extract}"
+seconds="${2:-600}"
+build="${VKZ_FUZZ_BUILD:-/tmp/build-fuzz}"
+work="${VKZ_FUZZ_DIR:-/tmp/vkz-fuzz}/$target"
+
+case "$target" in
+  fuzz_extract) seeds="$here/corpus"; max_len=8192 ;;
+  fuzz_payload) seeds="$here/corpus-payload"; max_len=4096 ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
+
+CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -DVKZ_BUILD_FUZZ=ON -DVKZ_BUILD_UI=OFF -DVKZ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j2 --target "$target"
+
+mkdir -p "$work/corpus"
+cp -n "$seeds"/* "$work/corpus/"
+cd "$work"
+# Memory stays bounded whatever an archive claims; a run never takes long on
+# inputs of a few kilobytes.
+exec "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=10 \
+  -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus"
