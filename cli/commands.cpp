@@ -12,6 +12,7 @@
 #include "archive/vector_processing_list.h"
 #include "core/errors.h"
 #include "platform/files/posix_file_system.h"
+#include "platform/files/locale_separator.h"
 #include "platform/files/system_clock.h"
 
 namespace vkz::cli {

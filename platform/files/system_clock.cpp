@@ -1,6 +1,5 @@
 #include "platform/files/system_clock.h"
 
-#include <clocale>
 #include <ctime>
 #include <sys/time.h>
 
@@ -13,13 +12,6 @@ double SystemClock::TimeOfDay() {
   localtime_r(&now.tv_sec, &local);
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
   return seconds / 86400.0;
-}
-
-std::string LocaleDecimalSeparator() {
-  const lconv* conventions = std::localeconv();
-  if (conventions == nullptr || conventions->decimal_point == nullptr || *conventions->decimal_point == '\0')
-    return ".";
-  return conventions->decimal_point;
 }
 
 }  // namespace vkz

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "archive/file_system.h"
 
 namespace vkz {
@@ -10,8 +8,5 @@ class SystemClock : public Clock {
   // Local time of day, to the millisecond.
   double TimeOfDay() override;
 };
-
-// The user's decimal separator, from the locale set with setlocale(LC_ALL, "").
-std::string LocaleDecimalSeparator();
 
 }  // namespace vkz
