@@ -5,23 +5,19 @@
 namespace vkz {
 
 void SortElements(const shell::Folder& folder, std::vector<shell::IdElement>& elements, bool foldersFirst) {
-  struct Keyed {
-    bool nonFolder;
-    shell::SortKey key;
-    size_t index;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(elements.size());
-  for (size_t i = 0; i < elements.size(); ++i) {
-    keyed.push_back({foldersFirst && !elements[i].folderHint, folder.sortKeyOf(elements[i]), i});
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.nonFolder != b.nonFolder) return b.nonFolder;
-    return shell::CompareSortKeys(a.key, b.key) < 0;
+  // Keys are made once per name; the sort moves only indexes.
+  std::vector<shell::SortKey> keys;
+  keys.reserve(elements.size());
+  for (const shell::IdElement& element : elements) keys.push_back(folder.sortKeyOf(element));
+  std::vector<uint32_t> order(elements.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    if (foldersFirst && elements[a].folderHint != elements[b].folderHint) return elements[a].folderHint;
+    return shell::CompareSortKeys(keys[a], keys[b]) < 0;
   });
   std::vector<shell::IdElement> ordered;
   ordered.reserve(elements.size());
-  for (const Keyed& entry : keyed) ordered.push_back(std::move(elements[entry.index]));
+  for (const uint32_t index : order) ordered.push_back(std::move(elements[index]));
   elements = std::move(ordered);
 }
 

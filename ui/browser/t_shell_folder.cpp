@@ -8,9 +8,15 @@ constexpr const char* kNoParentFolder = "parentfolder = nil";
 }  // namespace
 
 TShellFolder::TShellFolder(std::shared_ptr<TShellFolder> parent, shell::ItemIdList relativeId)
-    : relativeId_(std::move(relativeId)),
-      absoluteId_(parent ? shell::Concat(parent->absoluteId(), relativeId_) : relativeId_),
-      parent_(std::move(parent)) {}
+    : relativeId_(std::move(relativeId)), parent_(std::move(parent)) {}
+
+const shell::ItemIdList& TShellFolder::absoluteId() const {
+  if (!absoluteBuilt_) {
+    absoluteBuilt_ = true;
+    absoluteId_ = parent_ ? shell::Concat(parent_->absoluteId(), relativeId_) : relativeId_;
+  }
+  return absoluteId_;
+}
 
 const std::shared_ptr<TShellFolder>& TShellFolder::desktop() {
   static const std::shared_ptr<TShellFolder> item = [] {
@@ -35,12 +41,12 @@ const shell::Folder* TShellFolder::holdingFolder() const {
 std::shared_ptr<shell::Folder> TShellFolder::shellFolder() const {
   if (!folderBound_) {
     folderBound_ = true;
-    if (absoluteId_.empty()) {
+    if (absoluteId().empty()) {
       folder_ = shell::Folder::Desktop();
     } else if (const shell::Folder* holder = holdingFolder()) {
       folder_ = holder->bindToObject(relativeId_);
     } else {
-      folder_ = shell::Folder::Desktop()->bindToObject(absoluteId_);
+      folder_ = shell::Folder::Desktop()->bindToObject(absoluteId());
     }
   }
   return folder_;
@@ -57,13 +63,13 @@ QString TShellFolder::inFolderName() const {
 
 QString TShellFolder::parsingPath() const {
   const shell::Folder& desktop = *shell::Folder::Desktop();
-  const QString path = desktop.displayNameOf(absoluteId_, shell::kNameForParsing);
-  if (path.startsWith(QLatin1String("::{"))) return desktop.displayNameOf(absoluteId_, shell::kNameNormal);
+  const QString path = desktop.displayNameOf(absoluteId(), shell::kNameForParsing);
+  if (path.startsWith(QLatin1String("::{"))) return desktop.displayNameOf(absoluteId(), shell::kNameNormal);
   return path;
 }
 
 QString TShellFolder::normalName() const {
-  return shell::Folder::Desktop()->displayNameOf(absoluteId_, shell::kNameNormal);
+  return shell::Folder::Desktop()->displayNameOf(absoluteId(), shell::kNameNormal);
 }
 
 bool TShellFolder::isFolder() const { return attributes(shell::kAttrFolder) & shell::kAttrFolder; }
@@ -74,7 +80,7 @@ unsigned TShellFolder::attributes(unsigned wanted) const {
   return holder->attributesOf(relativeId_, wanted);
 }
 
-QIcon TShellFolder::icon(bool open) const { return shell::Folder::Desktop()->iconOf(absoluteId_, open); }
+QIcon TShellFolder::icon(bool open) const { return shell::Folder::Desktop()->iconOf(absoluteId(), open); }
 
 const QStringList& TShellFolder::detailTexts(int count) const {
   if (!detailsFetched_) {
@@ -94,7 +100,7 @@ TShellFolder::RenameResult TShellFolder::rename(const QString& newName) {
   const auto renamed = holder->setNameOf(relativeId_, newName);
   if (!renamed) return RenameResult::Refused;
   relativeId_.back() = *renamed;
-  absoluteId_ = parent_ ? shell::Concat(parent_->absoluteId(), relativeId_) : relativeId_;
+  absoluteBuilt_ = false;
   folderBound_ = false;
   folder_.reset();
   detailsFetched_ = false;

@@ -25,7 +25,7 @@ class TShellFolder {
   static std::shared_ptr<TShellFolder> fromAbsoluteId(const shell::ItemIdList& absoluteId);
 
   const shell::ItemIdList& relativeId() const { return relativeId_; }
-  const shell::ItemIdList& absoluteId() const { return absoluteId_; }
+  const shell::ItemIdList& absoluteId() const;
   const std::shared_ptr<TShellFolder>& parent() const { return parent_; }
 
   // The item's own folder interface, bound through the holding folder on
@@ -57,7 +57,9 @@ class TShellFolder {
   const shell::Folder* holdingFolder() const;
 
   shell::ItemIdList relativeId_;
-  shell::ItemIdList absoluteId_;
+  // Built on first need: most rows of a large folder never need theirs.
+  mutable shell::ItemIdList absoluteId_;
+  mutable bool absoluteBuilt_ = false;
   std::shared_ptr<TShellFolder> parent_;
   mutable std::shared_ptr<shell::Folder> folder_;
   mutable bool folderBound_ = false;
