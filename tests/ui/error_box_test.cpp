@@ -1,0 +1,105 @@
+// The error box: every exception that escapes an event handler is shown in
+// one place, and the program keeps running.
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "core/errors.h"
+#include "dialog_recorder.h"
+#include "ui/error_box.h"
+#include "ui/vorkel_application.h"
+#include "ui/windows.h"
+
+using namespace vkz::ui;
+
+class ErrorBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fullStopAfterACharacterThatSortsAfterIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Integer overflow" << "Integer overflow.";
+    QTest::newRow("digit") << "Error code $5" << "Error code $5.";
+    QTest::newRow("double quote, before it") << "Cannot open file \"a.vkz\"" << "Cannot open file \"a.vkz\"";
+    QTest::newRow("slash, just after the full stop") << "/home/" << "/home/.";
+    QTest::newRow("question mark") << "Lanjutkan?" << "Lanjutkan?.";
+    QTest::newRow("non-ASCII letter") << QString::fromUtf8("Berkas café") << QString::fromUtf8("Berkas café.");
+    QTest::newRow("full stop") << "Stream read error." << "Stream read error.";
+    QTest::newRow("hyphen, just before it") << "a-" << "a-";
+    QTest::newRow("closing parenthesis") << "(rusak)" << "(rusak)";
+    QTest::newRow("exclamation mark") << "Gagal!" << "Gagal!";
+    QTest::newRow("space") << "Gagal " << "Gagal ";
+    QTest::newRow("line break") << "Gagal\n" << "Gagal\n";
+    QTest::newRow("empty") << "" << "";
+  }
+  void fullStopAfterACharacterThatSortsAfterIt() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(text), shown);
+  }
+
+  void errorInAHandlerIsShownInTheErrorBox() {
+    DialogRecorder dialogs;
+    QPushButton button;
+    connect(&button, &QPushButton::clicked,
+            [] { throw vkz::VkzError("Cannot open file \"a.vkz\". No such file or directory"); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(dialogs.boxes.size(), size_t{1});
+    const ShownBox& box = dialogs.boxes.front();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QString("Kompresi Vorkel"));
+    QCOMPARE(box.text, QString("Cannot open file \"a.vkz\". No such file or directory."));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    // The program goes on: the next click is handled, and fails again.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(dialogs.boxes.size(), size_t{2});
+  }
+
+  void everyKindOfErrorReachesTheBox_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("runtime error") << 0 << "Stream write error.";
+    QTest::newRow("out of memory") << 1 << "Out of memory.";
+    QTest::newRow("not a standard exception") << 2 << "Unknown error.";
+  }
+  void everyKindOfErrorReachesTheBox() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    DialogRecorder dialogs;
+    QPushButton button;
+    connect(&button, &QPushButton::clicked, [kind] {
+      if (kind == 0) throw std::runtime_error("Stream write error");
+      if (kind == 1) throw std::bad_alloc();
+      throw 42;
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(dialogs.boxes.size(), size_t{1});
+    QCOMPARE(dialogs.boxes.front().text, text);
+  }
+
+  void eventLoopKeepsRunningAfterAnError() {
+    DialogRecorder dialogs;
+    bool later = false;
+    QTimer::singleShot(0, [] { throw vkz::VkzError(vkz::kIntegerOverflow); });
+    QTimer::singleShot(20, [&] {
+      later = true;
+      QCoreApplication::exit(7);
+    });
+    QCOMPARE(QCoreApplication::exec(), 7);
+    QVERIFY(later);
+    QCOMPARE(dialogs.boxes.size(), size_t{1});
+    QCOMPARE(dialogs.boxes.front().text, QString("Integer overflow."));
+  }
+};
+
+int main(int argc, char** argv) {
+  VorkelApplication app(argc, argv);
+  PrepareApplication();
+  ErrorBoxTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "error_box_test.moc"

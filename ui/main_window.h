@@ -1,0 +1,115 @@
+#pragma once
+// The main window: the folder browser, the list of files to process, the two
+// command buttons, the menu and the progress display.
+#include <QMainWindow>
+#include <QMargins>
+#include <memory>
+
+#include "ui/progress_display.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace vkz::ui {
+
+class TSaveDialog;
+
+class TformMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  TformMain();
+  ~TformMain() override;
+
+  // The outer size, frame included, that the window keeps.
+  static constexpr QSize kOuterSize{695, 600};
+
+  ProgressDisplay& progressDisplay() { return *progressDisplay_; }
+
+  QString statBarPanelText(int panel) const;
+  void setStatBarPanelText(int panel, const QString& text);
+
+  // Components, in the order the window declares them.
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* menufile = nullptr;
+  QMenu* menuHelp = nullptr;
+  QAction* Create1 = nullptr;
+  QAction* Extract1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* Manual1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* About1 = nullptr;
+  QToolButton* spbtnCreate = nullptr;
+  QToolButton* spbtnExtract = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QWidget* ShellTreeView1 = nullptr;
+  QWidget* ShellListView1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QToolButton* addButt = nullptr;
+  QToolButton* RmvButt = nullptr;
+  QLabel* Label3 = nullptr;
+  QTreeWidget* listPack = nullptr;
+  QStatusBar* statBar = nullptr;
+  TSaveDialog* SaveDialog1 = nullptr;
+  QLabel* labelProgress = nullptr;
+  QLabel* keadaanProses = nullptr;
+  QAction* tambah1 = nullptr;
+  QAction* Hapus1 = nullptr;
+  QAction* N3 = nullptr;
+  QToolButton* upButtSp = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QWidget* ShellComboBox1 = nullptr;
+  QToolButton* refButt = nullptr;
+
+ public slots:
+  // The commands. The processing list, the compress and extract commands
+  // and the browser's buttons fill these in; until then they do nothing.
+  void spbtnCreateClick();
+  void spbtnExtractClick();
+  void Extract1Click();
+  void addButtClick();
+  void tambah1Click();
+  void RmvButtClick();
+  void Hapus1Click();
+  void refButtClick();
+  void upButtSpClick();
+
+  void Exit1Click();
+  void Manual1Click();
+  void About1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void ApplySizeLimits();
+  void CentreOnScreen();
+
+  void CreateMenu();
+  void CreateCommandButtons(QWidget* client);
+  void CreateProgressDisplay(QWidget* client);
+  void CreateBrowser(QWidget* client);
+  void CreateProcessingList(QWidget* client);
+  void CreateStatusBar();
+  void SetTabOrder();
+
+  std::unique_ptr<WindowProgressDisplay> progressDisplay_;
+  QLabel* statBarPanels_[2] = {nullptr, nullptr};
+  QMargins appliedFrame_;
+  bool placed_ = false;
+};
+
+}  // namespace vkz::ui

@@ -1,0 +1,98 @@
+#include "ui/tentang_vorkel.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/edge_anchor.h"
+#include "ui/fonts.h"
+#include "ui/jpeg_image.h"
+#include "ui/main_window.h"
+#include "ui/ui_resources.h"
+#include "ui/windows.h"
+
+namespace vkz::ui {
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, QPoint at) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
+QLabel* Logo(QWidget* parent) {
+  auto* logo = new QLabel(parent);
+  logo->setObjectName(QStringLiteral("logoVorkel"));
+  logo->setGeometry(11, 16, 128, 128);
+  logo->setPixmap(QPixmap::fromImage(DecodeJpeg(ResourceBytes(QStringLiteral("logo.jpg")))));
+  return logo;
+}
+
+}  // namespace
+
+TTentang::TTentang() {
+  setObjectName(QStringLiteral("Tentang"));
+  setWindowTitle(QStringLiteral("Tentang Kompresi Vorkel"));
+  // A fixed single border without title-bar buttons or system menu.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFont(WindowFont());
+  setFixedSize(kClientSize);
+
+  logoVorkel = Logo(this);
+  Label1 = Label(this, "Label1", QStringLiteral("Kompresi Vorkel"), QPoint(152, 16));
+  Label1->setFont(TitleFont(19, true));
+  Label1->adjustSize();
+  Label3 = Label(this, "Label3", QStringLiteral("versi 1.0"), QPoint(336, 24));
+  Label8 = Label(this, "Label8", QStringLiteral("Oleh:"), QPoint(152, 72));
+  // What the program is, its year and its licence.
+  Label4 = Label(this, "Label4", QStringLiteral("Pemampatan Huffman statis"), QPoint(184, 88));
+  Label5 = Label(this, "Label5", QStringLiteral("Format arsip .vkz"), QPoint(184, 104));
+  Label6 = Label(this, "Label6", QStringLiteral("Tahun 2026"), QPoint(328, 88));
+  Label7 = Label(this, "Label7", QStringLiteral("Lisensi MIT"), QPoint(328, 104));
+
+  tutupOK = new QPushButton(QStringLiteral("OK"), this);
+  tutupOK->setObjectName(QStringLiteral("tutupOK"));
+  tutupOK->setAutoDefault(true);
+  EdgeAnchor::Anchor(tutupOK, QRect(313, 148, 75, 25), kClientSize, Qt::RightEdge | Qt::BottomEdge);
+  connect(tutupOK, &QPushButton::clicked, this, &TTentang::tutupOKClick);
+  tutupOK->setFocus();
+}
+
+void TTentang::tutupOKClick() {
+  formMain->setEnabled(true);
+  ShowWindow(formMain);
+  close();
+}
+
+void TTentang::FormShow() { formMain->setEnabled(false); }
+
+void TTentang::FormHide() {
+  formMain->setEnabled(true);
+  ShowWindow(formMain);
+}
+
+void TTentang::FormClose() {
+  ShowWindow(formMain);
+  formMain->setEnabled(true);
+}
+
+void TTentang::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  CentreOn(this, formMain);
+  FormShow();
+}
+
+void TTentang::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) FormHide();
+}
+
+void TTentang::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+}  // namespace vkz::ui

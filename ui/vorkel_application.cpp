@@ -1,0 +1,25 @@
+#include "ui/vorkel_application.h"
+
+#include <exception>
+#include <new>
+
+#include "ui/error_box.h"
+
+namespace vkz::ui {
+
+VorkelApplication::VorkelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool VorkelApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    ShowErrorBox(QStringLiteral("Out of memory"));
+  } catch (const std::exception& error) {
+    ShowErrorBox(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("Unknown error"));
+  }
+  return false;
+}
+
+}  // namespace vkz::ui

@@ -1,0 +1,82 @@
+#include "ui/windows.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include "ui/bantuan.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
+#include "ui/target_directory.h"
+#include "ui/tentang_vorkel.h"
+#include "ui/ui_resources.h"
+
+namespace vkz::ui {
+
+TformMain* formMain = nullptr;
+TtargetDirectory* targetDirectory = nullptr;
+TTentang* Tentang = nullptr;
+TformPedoman* formPedoman = nullptr;
+
+namespace {
+
+// Secondary windows have no parent widget: a disabled parent would disable
+// them too. Their window is made transient for the main window instead, so
+// that the window manager keeps them above it.
+void KeepAboveMainWindow(QWidget* window) {
+  window->winId();
+  formMain->winId();
+  window->windowHandle()->setTransientParent(formMain->windowHandle());
+}
+
+}  // namespace
+
+void PrepareApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("Kompresi Vorkel"));
+  InitResources();
+  InstallFonts();
+  QApplication::setFont(WindowFont());
+}
+
+void CreateWindows() {
+  formMain = new TformMain;
+  targetDirectory = new TtargetDirectory;
+  Tentang = new TTentang;
+  formPedoman = new TformPedoman;
+  for (QWidget* window : {static_cast<QWidget*>(targetDirectory), static_cast<QWidget*>(Tentang),
+                          static_cast<QWidget*>(formPedoman)}) {
+    KeepAboveMainWindow(window);
+  }
+}
+
+std::vector<QWidget*> WindowsInCreationOrder() {
+  if (!formMain) return {};
+  return {formMain, targetDirectory, Tentang, formPedoman};
+}
+
+void ShowMainWindow() { ShowWindow(formMain); }
+
+void DestroyWindows() {
+  delete formPedoman;
+  formPedoman = nullptr;
+  delete Tentang;
+  Tentang = nullptr;
+  delete targetDirectory;
+  targetDirectory = nullptr;
+  delete formMain;
+  formMain = nullptr;
+}
+
+void ShowWindow(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void CentreOn(QWidget* window, const QWidget* on) {
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(on->frameGeometry().center());
+  window->move(frame.topLeft());
+}
+
+}  // namespace vkz::ui
