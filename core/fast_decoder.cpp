@@ -1,166 +1,229 @@
 #include "core/fast_decoder.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "core/fast_bits.h"
+#include "core/fast_decode_chain.h"
+#include "core/fast_decode_streams.h"
 #include "core/huffman.h"
 
 namespace vkz {
 namespace {
 
-using Table = FastDecodeTable;
-
-// One group is a refill and four lookups, each yielding at most three symbols.
-constexpr int kStepsPerGroup = 4;
-constexpr uint64_t kSymbolsPerGroup = kStepsPerGroup * Table::kMaxSymbolsPerEntry;
-static_assert(kStepsPerGroup * Table::kRootBits <= 56, "a refill must cover a whole group");
 // A group reads at most four codes of up to 255 bits plus one 8-byte load,
-// so the fast loop runs only while this much input waits past the read point.
+// so chains run only while this much input waits past them.
 constexpr size_t kInputMargin = 256;
-// Past the end of a block: a group's symbols and the last 4-byte store.
-constexpr size_t kOutputSlack = kSymbolsPerGroup + 4;
 
-// The payload as a stream of bits, fed from the source block by block. The
-// top `count` bits of `bits` are the next bits of the stream; the bits below
-// them are either zero or the stream's own following bits, which lets a
-// refill OR 8 bytes in without masking.
-class PayloadBits {
- public:
-  explicit PayloadBits(ByteSource& source)
-      : source_(source), buffer_(new uint8_t[kInputMargin + kBlockSize]), next(buffer_.get()), end(buffer_.get()) {}
+// The payload is one stream, and a chain cannot start at a code boundary it
+// does not know. Helper chains start at arbitrary bytes further on and decode
+// from there: a Huffman code falls back into step with the true boundaries
+// within a few symbols. The chain before a helper then steps symbol by symbol
+// until it stands where the helper began one of its first lookups; from that
+// point both decode the same, and the helper's output is taken from there.
+// Should the helper never meet the true boundaries, its work is dropped and
+// the chain before it decodes that part itself, so the result never depends
+// on the meeting.
+constexpr int kChains = 3;
+constexpr size_t kChainBytes = 8192;    // input per chain and segment
+constexpr size_t kMinChainBytes = 1024;  // below this, one chain does it all
+constexpr int kSyncPoints = 64;          // lookups a helper records to be met at
+constexpr size_t kSegmentInput = kChains * kChainBytes;
 
-  // Reads blocks until kInputMargin bytes wait past `next` or the payload ends.
-  void TopUp() {
-    while (!ended_ && static_cast<size_t>(end - next) < kInputMargin) {
-      const size_t rest = end - next;
-      std::memmove(buffer_.get(), next, rest);
-      next = buffer_.get();
-      end = next + rest;
-      const size_t n = source_.Read(buffer_.get() + rest, kBlockSize);
-      ended_ = n == 0;
-      end += n;
-    }
-  }
+// A symbol takes at least one bit, and a chain may run one group past its stop.
+constexpr size_t MaxSymbols(size_t inputBytes) { return 8 * (inputBytes + kInputMargin); }
+constexpr size_t kOutputSlack = DecodeChain::kMaxSymbolsPerGroup + 4;
+constexpr size_t kSegmentOutput = MaxSymbols(kSegmentInput) + kOutputSlack;
+constexpr size_t kScratchSize = MaxSymbols(kChainBytes) + kOutputSlack;
 
-  // Reads the rest of the payload without using it.
-  void Drain() {
-    while (!ended_) ended_ = source_.Read(buffer_.get(), kBlockSize) == 0;
-  }
-
-  // One bit at a time for the last bits of the stream; false at its end.
-  bool NextBit(unsigned& bit) {
-    if (count == 0) {
-      if (next == end) TopUp();
-      if (next == end) return false;
-      bits = uint64_t{*next++} << 56;
-      count = 8;
-    }
-    bit = static_cast<unsigned>(bits >> 63);
-    bits <<= 1;
-    --count;
-    return true;
-  }
-
- private:
-  ByteSource& source_;
-  std::unique_ptr<uint8_t[]> buffer_;
-  bool ended_ = false;
-
- public:
-  // Public for the decoding loop, which keeps them in registers.
-  uint64_t bits = 0;
-  unsigned count = 0;
-  const uint8_t* next;
-  const uint8_t* end;
+struct SyncPoint {
+  uint64_t position;  // bit offset in the payload window
+  size_t produced;    // helper output before that lookup
 };
 
-// Collects decoded bytes and passes them on in blocks of 65,536 bytes.
-class BlockWriter {
- public:
-  explicit BlockWriter(ByteSink& sink) : sink_(sink), buffer_(new uint8_t[kBlockSize + kOutputSlack]) {}
-
-  uint8_t* Data() { return buffer_.get(); }
-
-  void EmitFullBlock() {
-    if (fill < kBlockSize) return;
-    sink_.Write(buffer_.get(), kBlockSize);
-    fill -= kBlockSize;
-    std::memmove(buffer_.get(), buffer_.get() + kBlockSize, fill);
-  }
-
-  void Finish() {
-    if (fill > 0) sink_.Write(buffer_.get(), fill);
-    fill = 0;
-  }
-
-  size_t fill = 0;
-
- private:
-  ByteSink& sink_;
-  std::unique_ptr<uint8_t[]> buffer_;
+struct Helper {
+  DecodeChain chain;
+  SyncPoint points[kSyncPoints];
+  int pointCount = 0;
 };
 
-// Writes an entry's symbols; the caller advances by their count, so a later
-// store overwrites the bytes that were not symbols.
-inline void StoreSymbols(uint8_t* out, uint32_t symbols) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &symbols, 4);
-  } else {
-    out[0] = static_cast<uint8_t>(symbols);
-    out[1] = static_cast<uint8_t>(symbols >> 8);
-    out[2] = static_cast<uint8_t>(symbols >> 16);
+struct DecodeJob {
+  const uint32_t* entries;
+  const TNodePohon* root;
+  PayloadWindow& in;
+  OutputBlocks& out;
+  uint8_t* scratch[kChains - 1];
+  uint64_t symbolCount;
+};
+
+// Runs the chains side by side until one reaches its stop.
+template <typename... Chains>
+VKZ_ALWAYS_INLINE void Lockstep(const uint32_t* entries, Chains&... chains) {
+  while ((chains.Open() & ...)) {
+    static_assert(DecodeChain::kStepsPerGroup == 4);
+    (chains.Refill(), ...);
+    (chains.Step(entries), ...);
+    (chains.Step(entries), ...);
+    (chains.Step(entries), ...);
+    (chains.Step(entries), ...);
   }
 }
 
-// Decodes whole groups while the output stays below `outStop` and enough
-// input waits. Returns the new output position.
-uint8_t* DecodeGroups(const uint32_t* entries, PayloadBits& in, uint8_t* out, const uint8_t* outStop) {
-  uint64_t bits = in.bits;
-  unsigned count = in.count;
-  const uint8_t* next = in.next;
-  const uint8_t* const inStop = in.end - kInputMargin;
-
-  // Needs 8 readable bytes at `next`; leaves at least 56 bits valid.
-  auto refill = [&] {
-    bits |= LoadBigEndian64(next) >> count;
-    next += (63 - count) >> 3;
-    count |= 56;
-  };
-  auto step = [&] {
-    uint32_t entry = entries[bits >> (64 - Table::kRootBits)];
-    if (Table::SymbolCount(entry) == 0) [[unlikely]] {
-      // A code longer than the root table's bits: follow the links. Each
-      // subtable takes at most kSubBits after a refill, so the group's
-      // remaining lookups still find their bits.
-      do {
-        bits <<= Table::Consumed(entry);
-        count -= Table::Consumed(entry);
-        refill();
-        entry = entries[Table::LinkOffset(entry) + (bits >> (64 - Table::LinkWidth(entry)))];
-      } while (Table::SymbolCount(entry) == 0);
+VKZ_ALWAYS_INLINE void RunChains(const uint32_t* entries, DecodeChain& first, DecodeChain& second,
+                                 DecodeChain& third) {
+  static_assert(kChains == 3);
+  // Local copies, so that the chains live in registers.
+  DecodeChain a = first, b = second, c = third;
+  for (;;) {
+    const bool openA = a.Open(), openB = b.Open(), openC = c.Open();
+    if (openA && openB && openC) {
+      Lockstep(entries, a, b, c);
+    } else if (openA && openB) {
+      Lockstep(entries, a, b);
+    } else if (openA && openC) {
+      Lockstep(entries, a, c);
+    } else if (openB && openC) {
+      Lockstep(entries, b, c);
+    } else if (openA || openB || openC) {
+      Lockstep(entries, openA ? a : openB ? b : c);
+    } else {
+      break;
     }
-    StoreSymbols(out, entry >> 8);
-    out += Table::SymbolCount(entry);
-    bits <<= Table::Consumed(entry);
-    count -= Table::Consumed(entry);
-  };
-
-  while (out < outStop && next <= inStop) {
-    refill();
-    step();
-    step();
-    step();
-    step();
   }
-  in.bits = bits;
-  in.count = count;
-  in.next = next;
-  return out;
+  first = a;
+  second = b;
+  third = c;
 }
+
+// A helper's first lookups, each with where it began.
+VKZ_ALWAYS_INLINE void RecordSyncPoints(Helper& helper, const uint32_t* entries, const uint8_t* base) {
+  DecodeChain chain = helper.chain;
+  const uint8_t* start = chain.out;
+  helper.pointCount = 0;
+  while (helper.pointCount < kSyncPoints && chain.Open()) {
+    chain.Refill();
+    helper.points[helper.pointCount++] = {chain.Position(base), static_cast<size_t>(chain.out - start)};
+    chain.Step(entries);
+  }
+  helper.chain = chain;
+}
+
+// Steps `chain`, which stands on a true code boundary, one symbol at a time
+// until it stands where the helper began a recorded lookup. Returns that
+// lookup, or -1 when the chain has passed them all.
+int FindSyncPoint(DecodeChain& chain, const Helper& helper, const uint8_t* base, const TNodePohon* root) {
+  int j = 0;
+  for (;;) {
+    const uint64_t position = chain.Position(base);
+    while (j < helper.pointCount && helper.points[j].position < position) ++j;
+    if (j == helper.pointCount) return -1;
+    if (helper.points[j].position == position) return j;
+    chain.StepOneSymbol(root);
+  }
+}
+
+// Decodes about kChains * share bytes of input from where `x` stands, with
+// the output in `job.out`. The caller makes sure the output cannot pass the
+// symbol count.
+VKZ_ALWAYS_INLINE void DecodeSegment(DecodeJob& job, DecodeChain& x, size_t share) {
+  const uint8_t* base = job.in.Base();
+  const uint8_t* starts[kChains + 1];
+  for (int k = 0; k <= kChains; ++k) starts[k] = x.next + k * share;
+  job.out.Reserve(kSegmentOutput);
+  x.out = job.out.End();
+  x.stop = starts[1];
+  Helper helpers[kChains - 1];
+  for (int k = 1; k < kChains; ++k) {
+    Helper& helper = helpers[k - 1];
+    helper.chain = DecodeChain{};
+    helper.chain.next = starts[k];
+    helper.chain.stop = starts[k + 1];
+    helper.chain.out = job.scratch[k - 1];
+    RecordSyncPoints(helper, job.entries, base);
+  }
+  RunChains(job.entries, x, helpers[0].chain, helpers[1].chain);
+  for (int k = 1; k < kChains; ++k) {
+    while (x.Open()) x.Group(job.entries);
+    const Helper& helper = helpers[k - 1];
+    const int met = FindSyncPoint(x, helper, base, job.root);
+    if (met >= 0) {
+      job.out.SetEnd(x.out);
+      const uint8_t* from = job.scratch[k - 1] + helper.points[met].produced;
+      job.out.Append(from, helper.chain.out - from);
+      job.out.Reserve(kSegmentOutput);
+      x = helper.chain;
+      x.out = job.out.End();
+    } else {
+      x.stop = starts[k + 1];
+    }
+  }
+  job.out.SetEnd(x.out);
+}
+
+// The last bits of the stream, where padding may look like the start of a
+// code: one bit at a time, and nothing for a code the payload cuts off.
+bool DecodeLastSymbol(DecodeJob& job, DecodeChain& x) {
+  const TNodePohon* node = job.root;
+  do {
+    if (x.count == 0) {
+      if (x.next == job.in.End()) job.in.TopUp(x.next);
+      if (x.next == job.in.End()) return false;
+      x.bits = uint64_t{*x.next++} << 56;
+      x.count = 8;
+    }
+    node = ChildOf(node, static_cast<int>(x.bits >> 63));
+    x.Consume(1);
+  } while (!IsLeaf(node));
+  job.out.Reserve(1);
+  uint8_t* end = job.out.End();
+  *end = node->symbol;
+  job.out.SetEnd(end + 1);
+  return true;
+}
+
+VKZ_ALWAYS_INLINE uint64_t DecodeAll(DecodeJob& job) {
+  DecodeChain x;
+  x.next = job.in.Base();
+  uint64_t produced = 0;
+  while (produced < job.symbolCount) {
+    job.in.TopUp(x.next);
+    const uint64_t remaining = job.symbolCount - produced;
+    const size_t waiting = job.in.End() - x.next;
+    const size_t usable = waiting > kInputMargin ? waiting - kInputMargin : 0;
+    const size_t share = std::min(kChainBytes, usable / kChains);
+    if (share >= kMinChainBytes && remaining >= MaxSymbols(kChains * share)) {
+      DecodeSegment(job, x, share);
+    } else if (usable > 0 && remaining >= DecodeChain::kMaxSymbolsPerGroup) {
+      // One chain, stopping where one more group could pass the count.
+      job.out.Reserve(kBlockSize + kOutputSlack);
+      x.out = job.out.End();
+      x.stop = x.next + usable;
+      const uint8_t* outStop =
+          x.out + std::min<uint64_t>(kBlockSize, remaining - (DecodeChain::kMaxSymbolsPerGroup - 1));
+      while (x.Open() && x.out < outStop) x.Group(job.entries);
+      job.out.SetEnd(x.out);
+    } else if (!DecodeLastSymbol(job, x)) {
+      break;
+    }
+    produced = job.out.Total();
+  }
+  return produced;
+}
+
+uint64_t DecodeAllPlain(DecodeJob& job) { return DecodeAll(job); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Shifts by a variable count are single fast instructions with BMI2, and the
+// decoding chains are made of them.
+__attribute__((target("bmi2"))) uint64_t DecodeAllBmi2(DecodeJob& job) { return DecodeAll(job); }
+
+uint64_t DecodeAllBest(DecodeJob& job) {
+  static const bool bmi2 = __builtin_cpu_supports("bmi2");
+  return bmi2 ? DecodeAllBmi2(job) : DecodeAllPlain(job);
+}
+#else
+uint64_t DecodeAllBest(DecodeJob& job) { return DecodeAllPlain(job); }
+#endif
 
 }  // namespace
 
@@ -191,38 +254,19 @@ uint64_t FastDecoder::DecodeSingleLeaf(ByteSource& payload, uint64_t symbolCount
 }
 
 uint64_t FastDecoder::DecodeWithTable(ByteSource& payload, uint64_t symbolCount, ByteSink& out) const {
-  PayloadBits in(payload);
-  BlockWriter writer(out);
-  const uint32_t* entries = table_->Entries();
-  uint64_t produced = 0;
-  while (produced < symbolCount) {
-    in.TopUp();
-    const uint64_t remaining = symbolCount - produced;
-    if (static_cast<size_t>(in.end - in.next) >= kInputMargin && remaining >= kSymbolsPerGroup) {
-      // Stop where one more group could pass the block end or the count.
-      const uint64_t room = std::min<uint64_t>(kBlockSize - writer.fill, remaining - (kSymbolsPerGroup - 1));
-      uint8_t* start = writer.Data() + writer.fill;
-      const uint8_t* stop = DecodeGroups(entries, in, start, start + room);
-      produced += stop - start;
-      writer.fill += stop - start;
-    } else {
-      // The last symbols and the end of the stream, where padding bits may
-      // look like the start of a code: one bit at a time.
-      const TNodePohon* node = root_;
-      unsigned bit = 0;
-      bool cut = false;
-      do {
-        cut = !in.NextBit(bit);
-        if (!cut) node = ChildOf(node, static_cast<int>(bit));
-      } while (!cut && !IsLeaf(node));
-      if (cut) break;
-      writer.Data()[writer.fill++] = node->symbol;
-      ++produced;
-    }
-    writer.EmitFullBlock();
+  PayloadWindow in(payload, kInputMargin + kSegmentInput);
+  // Room for a segment, with enough blocks ahead of it that the pending
+  // output rarely has to be moved to the front.
+  OutputBlocks blocks(out, 8 * kBlockSize + kSegmentOutput);
+  std::vector<std::unique_ptr<uint8_t[]>> scratch;
+  DecodeJob job{table_->Entries(), root_, in, blocks, {}, symbolCount};
+  for (uint8_t*& buffer : job.scratch) {
+    scratch.emplace_back(new uint8_t[kScratchSize]);
+    buffer = scratch.back().get();
   }
+  const uint64_t produced = DecodeAllBest(job);
   in.Drain();
-  writer.Finish();
+  blocks.Finish();
   return produced;
 }
 

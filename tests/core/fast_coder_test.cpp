@@ -127,6 +127,13 @@ std::vector<Shape> Shapes() {
   std::vector<double> one(256, 0.0);
   one['z'] = 1;
   shapes.push_back({"one symbol", one, {}});
+  // Eight equal counts: every code is 3 bits long, so a decoder that starts
+  // at a byte in the middle of the stream meets the true code boundaries
+  // only if its start happens to fall on one.
+  std::vector<double> eight(256, 0.0);
+  std::fill_n(eight.begin() + 100, 8, 1.0);
+  shapes.push_back({"eight equal", eight, std::vector<int32_t>(108, 0)});
+  std::fill_n(shapes.back().treeCounts.begin() + 100, 8, 1);
   // Codes from Fibonacci counts (data of those exact counts would take over a
   // gigabyte), drawn evenly so that the long codes dominate: 28 bits is the
   // longest four codes can be joined at, 44 bits the longest of the format.
