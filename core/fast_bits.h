@@ -5,6 +5,27 @@
 #include <cstdint>
 #include <cstring>
 
+// The hot loops are built from small steps that must be inlined into each
+// of their instruction-set variants.
+#if defined(__GNUC__)
+#define VKZ_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define VKZ_ALWAYS_INLINE inline
+#endif
+
+// Variable shifts are single fast instructions with BMI2, and the coder's
+// loops are made of them: those loops are built twice and picked at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VKZ_HAS_BMI2_VARIANT 1
+#define VKZ_TARGET_BMI2 __attribute__((target("bmi2")))
+inline bool CpuHasBmi2() {
+  static const bool has = __builtin_cpu_supports("bmi2");
+  return has;
+}
+#else
+#define VKZ_HAS_BMI2_VARIANT 0
+#endif
+
 namespace vkz {
 
 inline uint64_t LoadBigEndian64(const uint8_t* in) {

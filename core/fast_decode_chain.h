@@ -12,12 +12,6 @@
 #include "core/fast_decode_table.h"
 #include "core/node_pohon.h"
 
-#if defined(__GNUC__)
-#define VKZ_ALWAYS_INLINE inline __attribute__((always_inline))
-#else
-#define VKZ_ALWAYS_INLINE inline
-#endif
-
 namespace vkz {
 
 struct DecodeChain {

@@ -59,7 +59,7 @@ struct DecodeJob {
 // Runs the chains side by side until one reaches its stop.
 template <typename... Chains>
 VKZ_ALWAYS_INLINE void Lockstep(const uint32_t* entries, Chains&... chains) {
-  while ((chains.Open() & ...)) {
+  while ((chains.Open() && ...)) {
     static_assert(DecodeChain::kStepsPerGroup == 4);
     (chains.Refill(), ...);
     (chains.Step(entries), ...);
@@ -212,18 +212,16 @@ VKZ_ALWAYS_INLINE uint64_t DecodeAll(DecodeJob& job) {
 
 uint64_t DecodeAllPlain(DecodeJob& job) { return DecodeAll(job); }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Shifts by a variable count are single fast instructions with BMI2, and the
-// decoding chains are made of them.
-__attribute__((target("bmi2"))) uint64_t DecodeAllBmi2(DecodeJob& job) { return DecodeAll(job); }
+#if VKZ_HAS_BMI2_VARIANT
+VKZ_TARGET_BMI2 uint64_t DecodeAllBmi2(DecodeJob& job) { return DecodeAll(job); }
+#endif
 
 uint64_t DecodeAllBest(DecodeJob& job) {
-  static const bool bmi2 = __builtin_cpu_supports("bmi2");
-  return bmi2 ? DecodeAllBmi2(job) : DecodeAllPlain(job);
-}
-#else
-uint64_t DecodeAllBest(DecodeJob& job) { return DecodeAllPlain(job); }
+#if VKZ_HAS_BMI2_VARIANT
+  if (CpuHasBmi2()) return DecodeAllBmi2(job);
 #endif
+  return DecodeAllPlain(job);
+}
 
 }  // namespace
 

@@ -11,6 +11,15 @@
 
 namespace vkz {
 
+// The packer's state between calls: what Encode works on in registers.
+struct PackState {
+  // Right-aligned bits not yet stored; older bits above them are already in
+  // the buffer and simply shift out.
+  uint64_t pending = 0;
+  unsigned pendingBits = 0;
+  size_t fill = 0;  // complete bytes in the buffer
+};
+
 class FastPayloadWriter {
  public:
   FastPayloadWriter(const CodeTable& codes, ByteSink& out);
@@ -23,36 +32,25 @@ class FastPayloadWriter {
   // Writes what is buffered plus the byte being filled, always (B = 0 gives one 0x00).
   void Finish();
 
- private:
   // Longest code the bit buffer takes in one step: at most 7 bits wait in it
   // after a flush, so 7 + 56 bits still fit in 64.
-  static constexpr int kDirectBits = 56;
-  // Codes up to this long let four codes be joined into one step
-  // once their lengths are checked to fit.
-  static constexpr int kGroupBits = 28;
+  static constexpr unsigned kDirectBits = 56;
+  // Codes up to this long let four codes be joined into one step once their
+  // lengths are checked to fit.
+  static constexpr unsigned kGroupBits = 28;
 
-  void EncodeGrouped(const uint8_t* data, size_t size);
-  void EncodeSingle(const uint8_t* data, size_t size);
+ private:
   void EncodeLong(const uint8_t* data, size_t size);
-  void Put(uint64_t bits, unsigned length) {
-    pending_ = (pending_ << length) | bits;
-    pendingBits_ += length;
-  }
-  void Flush();
-  void EmitFullBlock();
 
   const CodeTable& codes_;
   ByteSink& out_;
   std::array<uint64_t, 256> bits_{};
   std::array<uint64_t, 256> lengths_{};
-  int longest_ = 0;
-  // Right-aligned bits not yet stored; older bits above them are already in
-  // the buffer and simply shift out.
-  uint64_t pending_ = 0;
-  unsigned pendingBits_ = 0;
+  std::array<uint64_t, 256> packed_{};
+  unsigned longest_ = 0;
+  PackState state_;
   // One block plus room for the 8-byte stores that run past its end.
   std::unique_ptr<uint8_t[]> buffer_;
-  size_t fill_ = 0;
 };
 
 }  // namespace vkz
