@@ -1,5 +1,7 @@
 #include "platform/shell/name_order.h"
 
+#include "platform/shell/plain_name_order.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -21,20 +23,41 @@ const QCollator& Collator() {
   return collator;
 }
 
+const PlainNameOrder& PlainOrder() {
+  static const PlainNameOrder order(Collator());
+  return order;
+}
+
 int16_t Sign(int value) { return static_cast<int16_t>((value > 0) - (value < 0)); }
+
+int16_t TieBroken(int order, const QString& a, const QString& b) {
+  return order != 0 ? Sign(order) : Sign(a.compare(b));
+}
 
 }  // namespace
 
-int16_t CompareNames(const QString& a, const QString& b) {
-  if (const int order = Collator().compare(a, b); order != 0) return Sign(order);
-  return Sign(a.compare(b));
+int16_t CompareNamesByCollator(const QString& a, const QString& b) {
+  return TieBroken(Collator().compare(a, b), a, b);
 }
 
-NameKey MakeNameKey(const QString& name) { return NameKey{Collator().sortKey(name), name}; }
+int16_t CompareNames(const QString& a, const QString& b) {
+  if (PlainNameOrder::isPlain(a) && PlainNameOrder::isPlain(b)) return TieBroken(PlainOrder().compare(a, b), a, b);
+  return CompareNamesByCollator(a, b);
+}
+
+NameKey MakeNameKey(const QString& name) {
+  if (PlainNameOrder::isPlain(name)) return NameKey{PlainOrder().head(name), std::nullopt, name, true};
+  return NameKey{{}, Collator().sortKey(name), name, false};
+}
 
 int16_t CompareNameKeys(const NameKey& a, const NameKey& b) {
-  if (const int order = a.key.compare(b.key); order != 0) return Sign(order);
-  return Sign(a.name.compare(b.name));
+  if (a.plain && b.plain) {
+    if (a.head.words != b.head.words) return a.head.words < b.head.words ? -1 : 1;
+    const bool whole = a.head.length <= 16 && b.head.length <= 16;
+    return TieBroken(whole ? a.head.length - b.head.length : PlainOrder().compare(a.name, b.name), a.name, b.name);
+  }
+  if (a.key && b.key) return TieBroken(a.key->compare(*b.key), a.name, b.name);
+  return CompareNamesByCollator(a.name, b.name);
 }
 
 }  // namespace vkz::shell

@@ -129,6 +129,35 @@ class ShellNamespaceTest : public QObject {
     QCOMPARE(CompareNameKeys(MakeNameKey(first), MakeNameKey(second)), forward);
   }
 
+  // Plain ASCII names take a fast path that must give the collator's order.
+  void plainNamesOrderAsTheCollatorDoes() {
+    QStringList names;
+    for (char16_t c = 0x20; c <= 0x7e; ++c) names.append(QString(QChar(c)));
+    QList<QPair<QString, QString>> pairs;
+    for (const QString& a : names) {
+      for (const QString& b : names) pairs.append({a, b});
+    }
+    const QString alphabet = QStringLiteral("aAbBkKzZ0123456789 ._-~!#()[]+,;=@'&$%^{}");
+    QRandomGenerator random(20260101);
+    auto randomName = [&] {
+      QString name;
+      for (int length = random.bounded(24); length > 0; --length) name += alphabet[random.bounded(alphabet.size())];
+      return name;
+    };
+    for (int i = 0; i < 40000; ++i) pairs.append({randomName(), randomName()});
+    pairs.append({{"file01", "file1"}, {"a1b", "a01b"}, {"x 1", "x1"}, {"", "a"}, {"9", "10"}, {"0", "00"},
+                  {"x0", "x0b"}, {"report-2024-0001.txt", "report-2024-01.txt"},
+                  {"a-very-long-plain-name-17", "a-very-long-plain-name-9"}, {"ü", "u"}, {"é1", "e2"}});
+    int mismatches = 0;
+    QString first;
+    for (const auto& [a, b] : pairs) {
+      const int16_t expected = CompareNamesByCollator(a, b);
+      if (CompareNames(a, b) == expected && CompareNameKeys(MakeNameKey(a), MakeNameKey(b)) == expected) continue;
+      if (mismatches++ == 0) first = QStringLiteral("'%1' vs '%2'").arg(a, b);
+    }
+    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 mismatches, first %2").arg(mismatches).arg(first)));
+  }
+
   void enumerationFollowsObjectTypesAndHidesDotNames() {
     test::FolderFixture fixture;
     fixture.makeFolder("dir");
