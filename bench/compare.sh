@@ -53,10 +53,12 @@ mkdir -p "$work/out"
 cd "$work"
 
 declare -A wall cpu
-# measure KEY COMMAND: best wall and processor times of COMMAND, under KEY.
+# measure KEY COMMAND [SETUP]: best wall and processor times of COMMAND, under
+# KEY. Outputs are removed (by SETUP) before each run: a fresh output is the
+# common case, and replacing one costs some file systems extra.
 measure() {
   local times
-  times="$(python3 "$helper" best "$runs" "$2")"
+  times="$(python3 "$helper" best "$runs" "$2" "${3:-}")"
   wall[$1]="${times% *}"
   cpu[$1]="${times#* }"
 }
@@ -80,17 +82,19 @@ compare_file() {
   local name="$1" input="$corpus/$1"
   local bytes; bytes="$(size_of "$input")"
   measure read "cat '$input' > /dev/null"
-  measure vc "'$vkz' -q c '$work/$name.vkz' '$input'"
-  measure vx "'$vkz' -q x -C '$work/out' '$work/$name.vkz'"
+  measure vc "'$vkz' -q c '$work/$name.vkz' '$input'" "rm -f '$work/$name.vkz'"
+  measure vx "'$vkz' -q x -C '$work/out' '$work/$name.vkz'" "rm -f '$work/out/$name'"
   cmp -s "$input" "$work/out/$name" || { echo "vkz x did not give back $name" >&2; exit 1; }
-  measure gc "gzip -1 -c '$input' > '$work/$name.gz'"
-  measure gx "gzip -d -c '$work/$name.gz' > '$work/out/$name'"
-  measure zc "zstd -1 -q -f '$input' -o '$work/$name.zst'"
-  measure zx "zstd -d -q -f '$work/$name.zst' -o '$work/out/$name'"
+  measure gc "gzip -1 -c '$input' > '$work/$name.gz'" "rm -f '$work/$name.gz'"
+  measure gx "gzip -d -c '$work/$name.gz' > '$work/out/$name'" "rm -f '$work/out/$name'"
+  measure zc "zstd -1 -q -f '$input' -o '$work/$name.zst'" "rm -f '$work/$name.zst'"
+  measure zx "zstd -d -q -f '$work/$name.zst' -o '$work/out/$name'" "rm -f '$work/out/$name'"
   local m_vc m_vx
   m_vc="$(peak_kb "$vkz" -q c "$work/$name.vkz" "$input")"
   m_vx="$(peak_kb "$vkz" -q x -C "$work/out" "$work/$name.vkz")"
-  local entropy; entropy="$(python3 "$helper" entropy "$input")"
+  # Slow in Python; the corpus keeps it.
+  [[ -s "$input.entropy" ]] || python3 "$helper" entropy "$input" > "$input.entropy"
+  local entropy; entropy="$(cat "$input.entropy")"
 
   echo "$name mix: $bytes bytes, order-0 entropy $entropy bits/byte (best static ratio $(ratio 8 "$entropy"))"
   row "read (cat)" read "$bytes"
@@ -112,13 +116,17 @@ compare_file binary
 small="$corpus/small"
 count="$(find "$small" -type f | wc -l)"
 bytes="$(du -sb --apparent-size "$small" | cut -f1)"
-rm -rf "$work/out" "$work/untar" && mkdir -p "$work/out" "$work/untar"
-measure vc "'$vkz' -q c '$work/small.vkz' '$small'/*"
-measure vx "'$vkz' -q x -C '$work/out' '$work/small.vkz'"
+rm -rf "$work/out" && mkdir -p "$work/out"
+measure vc "'$vkz' -q c '$work/small.vkz' '$small'/*" "rm -f '$work/small.vkz'"
+"$vkz" -q x -C "$work/out" "$work/small.vkz"
 diff -rq "$small" "$work/out" >/dev/null || { echo "vkz x did not give back the folder" >&2; exit 1; }
-measure tz "tar c -C '$small' . | zstd -1 -q -f -o '$work/small.tar.zst'"
-measure tg "tar c -C '$small' . | gzip -1 > '$work/small.tar.gz'"
-measure tzx "zstd -d -q -c '$work/small.tar.zst' | tar x -C '$work/untar'"
+measure tz "tar c -C '$small' . | zstd -1 -q -f -o '$work/small.tar.zst'" "rm -f '$work/small.tar.zst'"
+measure tg "tar c -C '$small' . | gzip -1 > '$work/small.tar.gz'" "rm -f '$work/small.tar.gz'"
+# Each unpacking into a new folder: deleting thousands of files just before
+# makes creating new ones slow on some file systems.
+fresh="d=\$(mktemp -d '$work/fresh.XXXXXX')"
+measure vx "$fresh && '$vkz' -q x -C \"\$d\" '$work/small.vkz'"
+measure tzx "$fresh && zstd -d -q -c '$work/small.tar.zst' | tar x -C \"\$d\""
 echo "folder of $count small files, $bytes bytes:"
 row "vkz c" vc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/small.vkz")")"
 row "tar c | zstd -1" tz "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/small.tar.zst")")"

@@ -11,10 +11,11 @@
       unique names
   compare_helper.py entropy FILE
       order-0 entropy in bits per byte
-  compare_helper.py best RUNS COMMAND
-      runs `bash -c COMMAND` once to warm the cache, then RUNS times, and
-      prints the shortest wall time and the smallest processor time (user +
-      system, all processes of the command) in seconds; fails if any run fails
+  compare_helper.py best RUNS COMMAND [SETUP]
+      runs `bash -c COMMAND` once to warm the cache, then RUNS times, each
+      time after `bash -c SETUP` (not timed), and prints the shortest wall
+      time and the smallest processor time (user + system, all processes of
+      the command) in seconds; fails if any run fails
 """
 import math
 import os
@@ -94,9 +95,11 @@ def entropy(path):
     print(f"{bits:.3f}")
 
 
-def best(runs, command):
+def best(runs, command, setup=None):
     walls, cpus = [], []
     for run in range(int(runs) + 1):
+        if setup and subprocess.run(["bash", "-c", setup]).returncode != 0:
+            sys.exit(f"failed: {setup}")
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         result = subprocess.run(["bash", "-c", command])
