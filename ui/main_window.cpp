@@ -18,6 +18,7 @@
 #include "ui/edge_anchor.h"
 #include "ui/fonts.h"
 #include "ui/image_right_button.h"
+#include "ui/placed_label.h"
 #include "ui/save_dialog.h"
 #include "ui/tentang_vorkel.h"
 #include "ui/ui_resources.h"
@@ -70,14 +71,6 @@ QToolButton* PushButton(QWidget* parent, const char* name, const QString& captio
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setFocusPolicy(Qt::StrongFocus);
   return button;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, QPoint at) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(at);
-  label->adjustSize();
-  return label;
 }
 
 QLabel* StatusPanel(QStatusBar* bar, const QString& text, int width) {
@@ -139,14 +132,14 @@ void TformMain::CreateProgressDisplay(QWidget* client) {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
-  keadaanProses = Label(client, "keadaanProses", QStringLiteral("Siap digunakan"), QPoint(232, 32));
-  labelProgress = Label(client, "labelProgress", QString(21, u' '), QPoint(232, 48));
+  keadaanProses = PlacedLabel(client, "keadaanProses", QStringLiteral("Siap digunakan"), QPoint(232, 32));
+  labelProgress = PlacedLabel(client, "labelProgress", QString(21, u' '), QPoint(232, 48));
   progressDisplay_ = std::make_unique<WindowProgressDisplay>(this, keadaanProses, labelProgress, ProgressBar1);
 }
 
 void TformMain::CreateBrowser(QWidget* client) {
-  Label1 = Label(client, "Label1", QStringLiteral("Pohon Direktori"), QPoint(10, 88));
-  Label3 = Label(client, "Label3", QStringLiteral("Arsip dalam Direktori"), QPoint(234, 88));
+  Label1 = PlacedLabel(client, "Label1", QStringLiteral("Pohon Direktori"), QPoint(10, 88));
+  Label3 = PlacedLabel(client, "Label3", QStringLiteral("Arsip dalam Direktori"), QPoint(234, 88));
   refButt = FlatButton<ImageRightButton>(client, "refButt", QStringLiteral("Segarkan "),
                                  QStringLiteral("Menyegarkan isi daftar arsip dalam direktori"), "refresh.png",
                                  QSize(15, 15), QRect(460, 82, 111, 22));
@@ -164,7 +157,7 @@ void TformMain::CreateBrowser(QWidget* client) {
 }
 
 void TformMain::CreateProcessingList(QWidget* client) {
-  Label2 = Label(client, "Label2", QStringLiteral("Arsip yang akan diproses"), QPoint(232, 360));
+  Label2 = PlacedLabel(client, "Label2", QStringLiteral("Arsip yang akan diproses"), QPoint(232, 360));
 
   listPack = new QTreeWidget(client);
   listPack->setObjectName(QStringLiteral("listPack"));

@@ -7,20 +7,13 @@
 #include "ui/edge_anchor.h"
 #include "ui/fonts.h"
 #include "ui/jpeg_image.h"
+#include "ui/placed_label.h"
 #include "ui/main_window.h"
 #include "ui/ui_resources.h"
 #include "ui/windows.h"
 
 namespace vkz::ui {
 namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, QPoint at) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(at);
-  label->adjustSize();
-  return label;
-}
 
 QLabel* Logo(QWidget* parent) {
   auto* logo = new QLabel(parent);
@@ -41,16 +34,16 @@ TTentang::TTentang() {
   setFixedSize(kClientSize);
 
   logoVorkel = Logo(this);
-  Label1 = Label(this, "Label1", QStringLiteral("Kompresi Vorkel"), QPoint(152, 16));
+  Label1 = PlacedLabel(this, "Label1", QStringLiteral("Kompresi Vorkel"), QPoint(152, 16));
   Label1->setFont(TitleFont(19, true));
   Label1->adjustSize();
-  Label3 = Label(this, "Label3", QStringLiteral("versi 1.0"), QPoint(336, 24));
-  Label8 = Label(this, "Label8", QStringLiteral("Oleh:"), QPoint(152, 72));
+  Label3 = PlacedLabel(this, "Label3", QStringLiteral("versi 1.0"), QPoint(336, 24));
+  Label8 = PlacedLabel(this, "Label8", QStringLiteral("Oleh:"), QPoint(152, 72));
   // What the program is, its year and its licence.
-  Label4 = Label(this, "Label4", QStringLiteral("Pemampatan Huffman statis"), QPoint(184, 88));
-  Label5 = Label(this, "Label5", QStringLiteral("Format arsip .vkz"), QPoint(184, 104));
-  Label6 = Label(this, "Label6", QStringLiteral("Tahun 2026"), QPoint(328, 88));
-  Label7 = Label(this, "Label7", QStringLiteral("Lisensi MIT"), QPoint(328, 104));
+  Label4 = PlacedLabel(this, "Label4", QStringLiteral("Pemampatan Huffman statis"), QPoint(184, 88));
+  Label5 = PlacedLabel(this, "Label5", QStringLiteral("Format arsip .vkz"), QPoint(184, 104));
+  Label6 = PlacedLabel(this, "Label6", QStringLiteral("Tahun 2026"), QPoint(328, 88));
+  Label7 = PlacedLabel(this, "Label7", QStringLiteral("Lisensi MIT"), QPoint(328, 104));
 
   tutupOK = new QPushButton(QStringLiteral("OK"), this);
   tutupOK->setObjectName(QStringLiteral("tutupOK"));
