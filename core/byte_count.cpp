@@ -1,36 +1,51 @@
 #include "core/byte_count.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vkz {
+namespace {
+
+// Every byte costs a load, an add and a store to its counter. When the same
+// value comes again before that store has landed (runs of spaces, of zeros),
+// the next increment has to wait for it; sixteen tables, one per position in
+// a 16-byte step, spread a run over sixteen counters so that the increments
+// stay independent.
+constexpr int kTables = 16;
+// 16-bit counters keep the tables at 8 KB, well inside the first-level cache.
+// A table takes at most a sixteenth of a chunk (plus a tail of 15 bytes).
+constexpr size_t kChunk = kTables * 32768;
+
+using Tables = uint16_t[kTables][256];
+
+template <size_t... Position>
+inline void CountStep(Tables& tables, const uint8_t* data, std::index_sequence<Position...>) {
+  (++tables[Position][data[Position]], ...);
+}
+
+void CountChunk(const uint8_t* data, size_t size, Tables& tables) {
+  size_t i = 0;
+  for (; i + kTables <= size; i += kTables) CountStep(tables, data + i, std::make_index_sequence<kTables>{});
+  for (; i < size; ++i) ++tables[0][data[i]];
+}
+
+}  // namespace
 
 void CountBytes(const uint8_t* data, size_t size, uint64_t counts[256]) {
-  uint32_t tables[4][256];
-  std::memset(tables, 0, sizeof tables);
-  size_t i = 0;
-  // Words of 8 bytes keep the loads few; each table gets two of the bytes.
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    ++tables[0][word & 0xFF];
-    ++tables[1][(word >> 8) & 0xFF];
-    ++tables[2][(word >> 16) & 0xFF];
-    ++tables[3][(word >> 24) & 0xFF];
-    ++tables[0][(word >> 32) & 0xFF];
-    ++tables[1][(word >> 40) & 0xFF];
-    ++tables[2][(word >> 48) & 0xFF];
-    ++tables[3][word >> 56];
-    // 32-bit counters cannot overflow within a 2 GiB chunk; flush long before.
-    if ((i & ((size_t{1} << 30) - 1)) == 0 && i != 0) {
-      for (int v = 0; v < 256; ++v) {
-        counts[v] += uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
-        tables[0][v] = tables[1][v] = tables[2][v] = tables[3][v] = 0;
-      }
+  alignas(64) Tables tables;
+  while (size > 0) {
+    const size_t n = std::min(size, kChunk);
+    std::memset(tables, 0, sizeof tables);
+    CountChunk(data, n, tables);
+    for (int v = 0; v < 256; ++v) {
+      uint32_t sum = 0;
+      for (int t = 0; t < kTables; ++t) sum += tables[t][v];
+      counts[v] += sum;
     }
+    data += n;
+    size -= n;
   }
-  for (; i < size; ++i) ++tables[0][data[i]];
-  for (int v = 0; v < 256; ++v)
-    counts[v] += uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
 }
 
 void CountBytesLiteral(const uint8_t* data, size_t size, uint64_t counts[256]) {
