@@ -1,51 +1,60 @@
 #include "ui/browser_views.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QRect>
-#include <QTreeView>
+
+#include "ui/browser/object_types.h"
+#include "ui/browser/t_shell_combo_box.h"
+#include "ui/browser/t_shell_list_view.h"
+#include "ui/browser/t_shell_tree_view.h"
 
 namespace vkz::ui {
 namespace {
-
-// Until the browser library is linked, plain views of the same kind stand in
-// for the folder combo, tree and list: they show nothing and do nothing.
-// Replacing these three constructions with the browser's classes (and linking
-// them to each other) is all the window needs.
-QWidget* PlaceholderCombo(QWidget* parent) {
-  auto* combo = new QComboBox(parent);
-  combo->setMaxVisibleItems(8);
-  return combo;
-}
-
-QWidget* PlaceholderTree(QWidget* parent) {
-  auto* tree = new QTreeView(parent);
-  tree->setHeaderHidden(true);
-  tree->setIndentation(19);
-  tree->setRootIsDecorated(false);
-  return tree;
-}
-
-QWidget* PlaceholderList(QWidget* parent) {
-  auto* list = new QTreeView(parent);
-  list->setRootIsDecorated(false);
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  return list;
-}
 
 void Place(QWidget* view, const char* name, QRect geometry) {
   view->setObjectName(QString::fromLatin1(name));
   view->setGeometry(geometry);
 }
 
+TShellComboBox* Combo(QWidget* parent) {
+  auto* combo = new TShellComboBox(parent);
+  combo->setMaxVisibleItems(8);
+  Place(combo, "ShellComboBox1", QRect(8, 104, 221, 22));
+  return combo;
+}
+
+// Folders only; it does not watch its folder, the list has F5 and "Segarkan".
+TShellTreeView* Tree(QWidget* parent) {
+  auto* tree = new TShellTreeView(parent);
+  tree->setObjectTypes(otFolders);
+  tree->setAutoRefresh(false);
+  tree->setChangeDelay(50);
+  tree->setIndentation(19);
+  tree->setRightClickSelect(true);
+  tree->setShowRoot(false);
+  Place(tree, "ShellTreeView1", QRect(8, 130, 221, 221));
+  return tree;
+}
+
+// Folders and files, sorted, names editable in place, the selection kept
+// visible without the focus, several rows selectable.
+TShellListView* List(QWidget* parent) {
+  auto* list = new TShellListView(parent);
+  list->setObjectTypes(otFolders | otNonFolders);
+  list->setSorted(true);
+  list->setReadOnly(false);
+  list->setHideSelection(false);
+  list->setMultiSelect(true);
+  Place(list, "ShellListView1", QRect(232, 104, 449, 249));
+  return list;
+}
+
 }  // namespace
 
 BrowserViews CreateBrowserViews(QWidget* parent) {
-  BrowserViews views{PlaceholderCombo(parent), PlaceholderTree(parent), PlaceholderList(parent)};
-  Place(views.comboBox, "ShellComboBox1", QRect(8, 104, 221, 22));
-  Place(views.treeView, "ShellTreeView1", QRect(8, 130, 221, 221));
-  Place(views.listView, "ShellListView1", QRect(232, 104, 449, 249));
+  BrowserViews views{Combo(parent), Tree(parent), List(parent)};
+  views.comboBox->setShellTreeView(views.treeView);
+  views.comboBox->setShellListView(views.listView);
+  views.treeView->setShellListView(views.listView);
   return views;
 }
 

@@ -3,16 +3,23 @@
 // that the window does not depend on how they are made.
 class QWidget;
 
+namespace vkz {
+class TShellComboBox;
+class TShellListView;
+class TShellTreeView;
+}  // namespace vkz
+
 namespace vkz::ui {
 
 struct BrowserViews {
-  QWidget* comboBox = nullptr;  // ShellComboBox1: the shown folder and its ancestors
-  QWidget* treeView = nullptr;  // ShellTreeView1: the folder tree
-  QWidget* listView = nullptr;  // ShellListView1: the shown folder's contents, details view
+  TShellComboBox* comboBox = nullptr;  // ShellComboBox1: the shown folder and its ancestors
+  TShellTreeView* treeView = nullptr;  // ShellTreeView1: the folder tree
+  TShellListView* listView = nullptr;  // ShellListView1: the shown folder's contents, details view
 };
 
 // Builds the views as children of `parent`, named, placed and sized as the
-// main window lays them out, and linked to each other.
+// main window lays them out, and linked to each other so that they always
+// show the same folder.
 BrowserViews CreateBrowserViews(QWidget* parent);
 
 }  // namespace vkz::ui

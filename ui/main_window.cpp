@@ -13,11 +13,18 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "archive/run_state.h"
+#include "platform/files/posix_file_system.h"
+#include "platform/files/system_clock.h"
 #include "ui/bantuan.h"
+#include "ui/browser/t_shell_combo_box.h"
+#include "ui/browser/t_shell_list_view.h"
+#include "ui/browser/t_shell_tree_view.h"
 #include "ui/browser_views.h"
 #include "ui/edge_anchor.h"
 #include "ui/fonts.h"
 #include "ui/image_right_button.h"
+#include "ui/list_pack_entries.h"
 #include "ui/placed_label.h"
 #include "ui/save_dialog.h"
 #include "ui/tentang_vorkel.h"
@@ -103,6 +110,10 @@ TformMain::TformMain() {
   CreateProcessingList(client);
   CreateStatusBar();
   SaveDialog1 = new TSaveDialog(this);
+  listEntries_ = std::make_unique<ListPackEntries>(listPack, statBarPanels_[1]);
+  files_ = std::make_unique<PosixFileSystem>();
+  clock_ = std::make_unique<SystemClock>();
+  runState_ = std::make_unique<RunState>(*progressDisplay_, *listEntries_, *files_, *clock_);
   SetTabOrder();
   FormCreate();
 }
@@ -270,20 +281,5 @@ void TformMain::Exit1Click() { QCoreApplication::exit(0); }
 void TformMain::Manual1Click() { ShowWindow(formPedoman); }
 
 void TformMain::About1Click() { ShowWindow(Tentang); }
-
-// Filled in by the compress and extract commands.
-void TformMain::spbtnCreateClick() {}
-void TformMain::spbtnExtractClick() {}
-void TformMain::Extract1Click() {}
-
-// Filled in by the processing list.
-void TformMain::addButtClick() {}
-void TformMain::tambah1Click() {}
-void TformMain::RmvButtClick() {}
-void TformMain::Hapus1Click() {}
-
-// Filled in by the folder browser.
-void TformMain::refButtClick() {}
-void TformMain::upButtSpClick() {}
 
 }  // namespace vkz::ui

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <memory>
+#include <string>
 
 #include "ui/progress_display.h"
 
@@ -17,8 +18,18 @@ class QStatusBar;
 class QToolButton;
 class QTreeWidget;
 
+namespace vkz {
+class RunState;
+class FileSystem;
+class Clock;
+class TShellComboBox;
+class TShellListView;
+class TShellTreeView;
+}  // namespace vkz
+
 namespace vkz::ui {
 
+class ListPackEntries;
 class TSaveDialog;
 
 class TformMain : public QMainWindow {
@@ -32,6 +43,20 @@ class TformMain : public QMainWindow {
   static constexpr QSize kOuterSize{695, 600};
 
   ProgressDisplay& progressDisplay() { return *progressDisplay_; }
+
+  // listPack as the runs consume it.
+  ProcessingList& processingList();
+
+  // Rewrites the total size of the listed files into panel 1 of statBar.
+  void updateTotalSize();
+
+  // The runs, on the listed files: compression into the name chosen in
+  // SaveDialog1, extraction into targetDir. Each holds the thread until its
+  // final message is closed; errors leave them for the error box.
+  void Encode();
+  void Decode();
+  // The folder the extraction run writes into.
+  std::string& targetDir();
 
   QString statBarPanelText(int panel) const;
   void setStatBarPanelText(int panel, const QString& text);
@@ -51,8 +76,8 @@ class TformMain : public QMainWindow {
   QToolButton* spbtnExtract = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* Label1 = nullptr;
-  QWidget* ShellTreeView1 = nullptr;
-  QWidget* ShellListView1 = nullptr;
+  TShellTreeView* ShellTreeView1 = nullptr;
+  TShellListView* ShellListView1 = nullptr;
   QLabel* Label2 = nullptr;
   QToolButton* addButt = nullptr;
   QToolButton* RmvButt = nullptr;
@@ -67,12 +92,11 @@ class TformMain : public QMainWindow {
   QAction* N3 = nullptr;
   QToolButton* upButtSp = nullptr;
   QFrame* Bevel1 = nullptr;
-  QWidget* ShellComboBox1 = nullptr;
+  TShellComboBox* ShellComboBox1 = nullptr;
   QToolButton* refButt = nullptr;
 
  public slots:
-  // The commands. The processing list, the compress and extract commands
-  // and the browser's buttons fill these in; until then they do nothing.
+  // The commands of the buttons and the menu; twins share one function.
   void spbtnCreateClick();
   void spbtnExtractClick();
   void Extract1Click();
@@ -106,8 +130,16 @@ class TformMain : public QMainWindow {
   void CreateStatusBar();
   void SetTabOrder();
 
+  void AddSelectedFiles();
+  void RemoveSelectedEntries();
+  void ExtractCommand();
+
   std::unique_ptr<WindowProgressDisplay> progressDisplay_;
   QLabel* statBarPanels_[2] = {nullptr, nullptr};
+  std::unique_ptr<ListPackEntries> listEntries_;
+  std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<RunState> runState_;
   QMargins appliedFrame_;
   bool placed_ = false;
 };

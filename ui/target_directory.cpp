@@ -1,11 +1,45 @@
 #include "ui/target_directory.h"
 
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/shell/drive_path.h"
+#include "ui/browser/object_types.h"
+#include "ui/browser/t_shell_tree_view.h"
 #include "ui/fonts.h"
+#include "ui/main_window.h"
+#include "ui/placed_label.h"
+#include "ui/windows.h"
 
 namespace vkz::ui {
+namespace {
 
-// The window only; its folder tree, buttons and handlers are added with the
-// extraction command.
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  return button;
+}
+
+// A tree of folders only, not linked to any other view, that watches its
+// selected folder.
+TShellTreeView* FolderTree(QWidget* parent) {
+  auto* tree = new TShellTreeView(parent);
+  tree->setObjectName(QStringLiteral("targetTreeView"));
+  tree->setGeometry(8, 32, 233, 233);
+  tree->setObjectTypes(otFolders);
+  tree->setRoot(QStringLiteral("rfDesktop"));
+  tree->setIndentation(19);
+  tree->setRightClickSelect(true);
+  tree->setShowRoot(false);
+  tree->setChangeDelay(0);
+  tree->setAutoRefresh(true);
+  return tree;
+}
+
+}  // namespace
+
 TtargetDirectory::TtargetDirectory() {
   setObjectName(QStringLiteral("targetDirectory"));
   setWindowTitle(QStringLiteral("Pilih Direktori"));
@@ -13,6 +47,77 @@ TtargetDirectory::TtargetDirectory() {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFont(WindowFont());
   resize(kOuterSize);
+
+  Label1 = PlacedLabel(this, "Label1", QStringLiteral("Silakan pilih folder tujuan.."), QPoint(8, 8));
+  targetTreeView = FolderTree(this);
+  okeButt = Button(this, "okeButt", QStringLiteral("Setuju"), QRect(16, 280, 89, 25));
+  cancelButt = Button(this, "cancelButt", QStringLiteral("Batal"), QRect(144, 280, 91, 25));
+  setTabOrder(targetTreeView, okeButt);
+  setTabOrder(okeButt, cancelButt);
+
+  connect(targetTreeView, &QTreeWidget::itemClicked, this, &TtargetDirectory::targetTreeViewClick);
+  connect(targetTreeView, &TShellTreeView::changed, this, &TtargetDirectory::targetTreeViewChange);
+  connect(okeButt, &QPushButton::clicked, this, &TtargetDirectory::okeButtClick);
+  connect(cancelButt, &QPushButton::clicked, this, &TtargetDirectory::cancelButtClick);
+  FormCreate();
+}
+
+void TtargetDirectory::FormCreate() { okeButt->setEnabled(false); }
+
+// The confirm button starts disabled each time, even with a usable folder
+// still selected from the last use.
+void TtargetDirectory::FormShow() {
+  okeButt->setEnabled(false);
+  formMain->setEnabled(false);
+}
+
+void TtargetDirectory::FormHide() { formMain->setEnabled(true); }
+
+void TtargetDirectory::FormClose() { formMain->setEnabled(true); }
+
+void TtargetDirectory::targetTreeViewClick() { ApplyConfirmRule(); }
+
+void TtargetDirectory::targetTreeViewChange() { ApplyConfirmRule(); }
+
+// Only a folder on a local file system can take the files: not a virtual
+// folder, not a network path.
+void TtargetDirectory::ApplyConfirmRule() {
+  const auto item = targetTreeView->selectedShellItem();
+  okeButt->setEnabled(item && shell::IsDrivePath(item->parsingPath()));
+}
+
+// The whole path: a shortened one would name another folder.
+void TtargetDirectory::okeButtClick() {
+  const auto item = targetTreeView->selectedShellItem();
+  if (!item) return;
+  formMain->targetDir() = item->parsingPath().toStdString();
+  formMain->setEnabled(true);
+  close();
+  ShowWindow(formMain);
+  formMain->Decode();
+}
+
+void TtargetDirectory::cancelButtClick() {
+  close();
+  formMain->setEnabled(true);
+  ShowWindow(formMain);
+}
+
+void TtargetDirectory::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  CentreOn(this, formMain);
+  FormShow();
+}
+
+void TtargetDirectory::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) FormHide();
+}
+
+void TtargetDirectory::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
 }
 
 }  // namespace vkz::ui

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "ui/bantuan.h"
+#include "ui/browser/browser_setup.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/target_directory.h"
@@ -36,6 +37,7 @@ void PrepareApplication() {
   InitResources();
   InstallFonts();
   QApplication::setFont(WindowFont());
+  SetUpShellBrowser();
 }
 
 void CreateWindows() {

@@ -16,6 +16,7 @@
 
 #include "dialog_recorder.h"
 #include "ui/bantuan.h"
+#include "ui/browser/t_shell_tree_view.h"
 #include "ui/main_window.h"
 #include "ui/save_dialog.h"
 #include "ui/target_directory.h"
@@ -267,6 +268,7 @@ class StartUpTest : public QObject {
     auto* target = formMain->findChild<QWidget*>(focus);
     target->setFocus();
     QSignalSpy triggered(formMain->findChild<QAction*>(action), &QAction::triggered);
+    DialogRecorder dialogs;  // the commands' warnings on the empty list, the manual window's none
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggered.count(), 1);
   }

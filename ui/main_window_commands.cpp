@@ -1,0 +1,105 @@
+// The main window's commands: the processing list's add and remove, the
+// compress and extract commands, the browser's two buttons, and the runs.
+#include <QLocale>
+#include <string>
+
+#include "archive/format.h"
+#include "archive/run_state.h"
+#include "platform/shell/drive_path.h"
+#include "ui/browser/t_shell_list_view.h"
+#include "ui/command_warnings.h"
+#include "ui/list_pack_entries.h"
+#include "ui/main_window.h"
+#include "ui/save_dialog.h"
+#include "ui/target_directory.h"
+#include "ui/windows.h"
+
+namespace vkz::ui {
+namespace {
+
+// The extension test reads a name as the format stores it: its first 255 bytes.
+bool IsArchiveName(const QString& name) { return HasExtension(name.toStdString().substr(0, 255), "vkz"); }
+
+}  // namespace
+
+void TformMain::addButtClick() { AddSelectedFiles(); }
+void TformMain::tambah1Click() { AddSelectedFiles(); }
+void TformMain::RmvButtClick() { RemoveSelectedEntries(); }
+void TformMain::Hapus1Click() { RemoveSelectedEntries(); }
+void TformMain::spbtnExtractClick() { ExtractCommand(); }
+void TformMain::Extract1Click() { ExtractCommand(); }
+
+// Takes the browser list's selected rows from the top, whatever order they
+// were selected in; each row looked at is deselected, taken or not.
+void TformMain::AddSelectedFiles() {
+  while (ShellListView1->selectedCount() > 0) {
+    const std::shared_ptr<TShellFolder> item = ShellListView1->selectedShellItem();
+    const ShellListRow* row = ShellListView1->firstSelectedRow();
+    if (!item || !row) break;
+    const QString name = item->inFolderName();
+    if (!listEntries_->HasName(name) && !item->isFolder()) {
+      const QString path = item->parsingPath();
+      if (shell::IsDrivePath(path)) listEntries_->Append(name, row->subItems.value(0), path);
+    }
+    ShellListView1->deselect(*row);
+  }
+  updateTotalSize();
+}
+
+void TformMain::RemoveSelectedEntries() {
+  listEntries_->RemoveSelected();
+  updateTotalSize();
+}
+
+void TformMain::updateTotalSize() { listEntries_->UpdateTotalSize(); }
+
+void TformMain::spbtnCreateClick() {
+  if (listEntries_->Count() == 0) {
+    Warn(kCompressEmptyText);
+    return;
+  }
+  if (!SaveDialog1->Execute()) return;
+  Encode();
+}
+
+// The list cannot change while the target-folder dialog is open: it keeps
+// this window disabled until it goes, and its confirm button starts the run.
+void TformMain::ExtractCommand() {
+  bool allArchives = true;
+  for (int i = 0; i < listEntries_->Count() && allArchives; ++i) allArchives = IsArchiveName(listEntries_->NameAt(i));
+
+  if (listEntries_->Count() == 0) {
+    Warn(kExtractEmptyText);
+  } else if (allArchives) {
+    ShowWindow(targetDirectory);
+  } else if (WarnAndAsk(kNotAllArchivesText)) {
+    for (int i = 0; i < listEntries_->Count();) {
+      if (IsArchiveName(listEntries_->NameAt(i))) {
+        ++i;
+      } else {
+        listEntries_->RemoveAt(i);
+      }
+    }
+    if (listEntries_->Count() == 0) {
+      Warn(kNoArchiveLeftText);
+    } else {
+      ShowWindow(targetDirectory);
+    }
+  }
+  updateTotalSize();
+}
+
+void TformMain::Encode() {
+  runState_->Encode(SaveDialog1->FileName().toStdString(), QLocale().decimalPoint().toStdString());
+}
+
+void TformMain::Decode() { runState_->Decode(); }
+
+std::string& TformMain::targetDir() { return runState_->targetDir; }
+
+ProcessingList& TformMain::processingList() { return *listEntries_; }
+
+void TformMain::refButtClick() { ShellListView1->refButtClick(); }
+void TformMain::upButtSpClick() { ShellListView1->upButtSpClick(); }
+
+}  // namespace vkz::ui
