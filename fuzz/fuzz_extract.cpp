@@ -17,7 +17,6 @@
 #include <set>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "archive/quiet_display.h"

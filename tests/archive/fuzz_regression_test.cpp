@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "archive/quiet_display.h"
 #include "archive/run_messages.h"
