@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/fast_decode_chain.h"
@@ -24,7 +25,7 @@ constexpr size_t kInputMargin = 256;
 // Should the helper never meet the true boundaries, its work is dropped and
 // the chain before it decodes that part itself, so the result never depends
 // on the meeting.
-constexpr int kChains = 3;
+constexpr int kChains = 4;
 constexpr size_t kChainBytes = 8192;    // input per chain and segment
 constexpr size_t kMinChainBytes = 1024;  // below this, one chain does it all
 constexpr int kSyncPoints = 64;          // lookups a helper records to be met at
@@ -56,43 +57,22 @@ struct DecodeJob {
   uint64_t symbolCount;
 };
 
-// Runs the chains side by side until one reaches its stop.
-template <typename... Chains>
-VKZ_ALWAYS_INLINE void Lockstep(const uint32_t* entries, Chains&... chains) {
-  while ((chains.Open() && ...)) {
-    static_assert(DecodeChain::kStepsPerGroup == 4);
-    (chains.Refill(), ...);
-    (chains.Step(entries), ...);
-    (chains.Step(entries), ...);
-    (chains.Step(entries), ...);
-    (chains.Step(entries), ...);
+// Runs the chains side by side, in registers, until one reaches its stop.
+// The others are close to theirs by then; the chain that takes over each
+// one's state finishes its part.
+template <size_t... I>
+VKZ_ALWAYS_INLINE void RunChains(const uint32_t* entries, DecodeChain* const (&chains)[kChains],
+                                 std::index_sequence<I...>) {
+  static_assert(DecodeChain::kStepsPerGroup == 4);
+  DecodeChain c[kChains] = {*chains[I]...};
+  while ((c[I].Open() && ...)) {
+    (c[I].Refill(), ...);
+    (c[I].Step(entries), ...);
+    (c[I].Step(entries), ...);
+    (c[I].Step(entries), ...);
+    (c[I].Step(entries), ...);
   }
-}
-
-VKZ_ALWAYS_INLINE void RunChains(const uint32_t* entries, DecodeChain& first, DecodeChain& second,
-                                 DecodeChain& third) {
-  static_assert(kChains == 3);
-  // Local copies, so that the chains live in registers.
-  DecodeChain a = first, b = second, c = third;
-  for (;;) {
-    const bool openA = a.Open(), openB = b.Open(), openC = c.Open();
-    if (openA && openB && openC) {
-      Lockstep(entries, a, b, c);
-    } else if (openA && openB) {
-      Lockstep(entries, a, b);
-    } else if (openA && openC) {
-      Lockstep(entries, a, c);
-    } else if (openB && openC) {
-      Lockstep(entries, b, c);
-    } else if (openA || openB || openC) {
-      Lockstep(entries, openA ? a : openB ? b : c);
-    } else {
-      break;
-    }
-  }
-  first = a;
-  second = b;
-  third = c;
+  ((*chains[I] = c[I]), ...);
 }
 
 // A helper's first lookups, each with where it began.
@@ -141,7 +121,9 @@ VKZ_ALWAYS_INLINE void DecodeSegment(DecodeJob& job, DecodeChain& x, size_t shar
     helper.chain.out = job.scratch[k - 1];
     RecordSyncPoints(helper, job.entries, base);
   }
-  RunChains(job.entries, x, helpers[0].chain, helpers[1].chain);
+  DecodeChain* chains[kChains] = {&x};
+  for (int k = 1; k < kChains; ++k) chains[k] = &helpers[k - 1].chain;
+  RunChains(job.entries, chains, std::make_index_sequence<kChains>{});
   for (int k = 1; k < kChains; ++k) {
     while (x.Open()) x.Group(job.entries);
     const Helper& helper = helpers[k - 1];
