@@ -44,7 +44,7 @@ struct DecodeChain {
   // One lookup: one to three symbols. Needs kRootBits bits in the buffer.
   VKZ_ALWAYS_INLINE void Step(const uint32_t* entries) {
     uint32_t entry = entries[bits >> (64 - Table::kRootBits)];
-    if (Table::SymbolCount(entry) == 0) [[unlikely]] {
+    if (Table::IsLink(entry)) [[unlikely]] {
       // A code longer than the root table's bits: follow the links. Each
       // subtable takes at most kSubBits after a refill, so the lookups
       // left in the group still find their bits.
@@ -52,9 +52,9 @@ struct DecodeChain {
         Consume(Table::Consumed(entry));
         Refill();
         entry = entries[Table::LinkOffset(entry) + (bits >> (64 - Table::LinkWidth(entry)))];
-      } while (Table::SymbolCount(entry) == 0);
+      } while (Table::IsLink(entry));
     }
-    StoreSymbols(entry >> 8);
+    StoreSymbols(Table::Symbols(entry));
     out += Table::SymbolCount(entry);
     Consume(Table::Consumed(entry));
   }

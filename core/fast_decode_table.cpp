@@ -29,7 +29,7 @@ size_t FastDecodeTable::AddTable(const TNodePohon* start, int width) {
   for (uint32_t pattern = 0; pattern < size; ++pattern) entries_[offset + pattern] = MakeEntry(start, pattern, width);
   for (uint32_t pattern = 0; pattern < size; ++pattern) {
     const uint32_t entry = entries_[offset + pattern];
-    if (SymbolCount(entry) != 0) continue;
+    if (!IsLink(entry)) continue;
     // The entry holds the node reached after `width` bits until it is linked.
     const TNodePohon* node = start;
     for (int b = width - 1; b >= 0; --b) node = ChildOf(node, (pattern >> b) & 1);
@@ -37,7 +37,7 @@ size_t FastDecodeTable::AddTable(const TNodePohon* start, int width) {
     const size_t subOffset = AddTable(node, subWidth);
     ++subTables_;
     entries_[offset + pattern] =
-        static_cast<uint32_t>(width) | static_cast<uint32_t>(subWidth) << 8 | static_cast<uint32_t>(subOffset) << 12;
+        static_cast<uint32_t>(width) | static_cast<uint32_t>(subWidth) << 6 | static_cast<uint32_t>(subOffset) << 10;
   }
   return offset;
 }
@@ -58,7 +58,7 @@ uint32_t FastDecodeTable::MakeEntry(const TNodePohon* start, uint32_t pattern, i
     node = root_;
   }
   if (count == 0) return static_cast<uint32_t>(width);  // a link, patched by AddTable
-  return consumed | count << 6 | symbols << 8;
+  return consumed | symbols << 6 | count << 30;
 }
 
 }  // namespace vkz

@@ -9,10 +9,12 @@
 // 44-bit codes this format allows never need a bit-by-bit walk.
 //
 // Entry (32 bits):
-//   bits 0..5   bits consumed
-//   bits 6..7   symbols yielded (1..3); 0 marks a link
-//   bits 8..31  the symbols, first in bits 8..15; for a link: the width of
-//               the next table in bits 8..11 and its offset in bits 12..31
+//   bits 0..5    bits consumed
+//   bits 6..29   the symbols, first in bits 6..13; for a link: the width of
+//                the next table in bits 6..9 and its offset in bits 10..29
+//   bits 30..31  symbols yielded (1..3); 0 marks a link
+// The layout keeps the decoding step short: a link is any entry below 2^30,
+// the count is one shift, and the symbols are one shift.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,9 +37,11 @@ class FastDecodeTable {
   size_t SubTableCount() const { return subTables_; }
 
   static unsigned Consumed(uint32_t entry) { return entry & 63; }
-  static unsigned SymbolCount(uint32_t entry) { return (entry >> 6) & 3; }
-  static unsigned LinkWidth(uint32_t entry) { return (entry >> 8) & 15; }
-  static size_t LinkOffset(uint32_t entry) { return entry >> 12; }
+  static unsigned SymbolCount(uint32_t entry) { return entry >> 30; }
+  static bool IsLink(uint32_t entry) { return entry < (uint32_t{1} << 30); }
+  static uint32_t Symbols(uint32_t entry) { return entry >> 6; }
+  static unsigned LinkWidth(uint32_t entry) { return (entry >> 6) & 15; }
+  static size_t LinkOffset(uint32_t entry) { return (entry >> 10) & 0xFFFFF; }
 
  private:
   size_t AddTable(const TNodePohon* start, int width);
