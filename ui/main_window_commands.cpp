@@ -12,6 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/save_dialog.h"
 #include "ui/target_directory.h"
+#include "ui/uncovered_redraw.h"
 #include "ui/windows.h"
 
 namespace vkz::ui {
@@ -59,6 +60,7 @@ void TformMain::spbtnCreateClick() {
     return;
   }
   if (!SaveDialog1->Execute()) return;
+  DrawWhatTheDialogUncovered();
   Encode();
 }
 

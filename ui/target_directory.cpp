@@ -10,6 +10,7 @@
 #include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/placed_label.h"
+#include "ui/uncovered_redraw.h"
 #include "ui/windows.h"
 
 namespace vkz::ui {
@@ -94,6 +95,7 @@ void TtargetDirectory::okeButtClick() {
   formMain->setEnabled(true);
   close();
   ShowWindow(formMain);
+  DrawWhatTheDialogUncovered();
   formMain->Decode();
 }
 

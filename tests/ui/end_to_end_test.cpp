@@ -49,6 +49,11 @@ class RunWatcher : public QObject {
 
   std::vector<Seen> seen;
 
+  // Before a run the window may draw what the closed dialog uncovered.
+  void dropIdleStart() {
+    while (!seen.empty() && seen.front().state == "Siap digunakan") seen.erase(seen.begin());
+  }
+
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
@@ -151,6 +156,7 @@ class EndToEndTest : public QObject {
     const QString archive = work.filePath("paket.vkz");
     QVERIFY(QFile::exists(archive));
 
+    watcher.dropIdleStart();
     const QString busy = "Sedang memampatkan... Arsip hasil:  paket.vkz";
     const QStringList& l = inRowOrder;
     const QMap<QString, int> kb{{"laporan.txt", 3}, {"gambar.bin", 69}, {"satu.dat", 1}};
@@ -229,6 +235,7 @@ class EndToEndTest : public QObject {
     QVERIFY(done.done());
     QCOMPARE(done.unexpected, 0);
     QVERIFY(windowBackDuringRun);
+    unpacking.dropIdleStart();
     QVERIFY(!unpacking.seen.empty());
     QCOMPARE(unpacking.seen.front().state, QString("Sedang menirmampatkan..."));
     QCOMPARE(unpacking.seen.front().step, QString("Inisialisasi..."));
