@@ -26,8 +26,11 @@ std::vector<fs::path> FilesUnder(const std::vector<std::string>& roots) {
 }
 
 std::vector<uint8_t> ReadUpTo(const fs::path& path, size_t limit) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(path, error);
+  if (error) return {};
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(limit);
+  std::vector<uint8_t> bytes(std::min<uintmax_t>(size, limit));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
   bytes.resize(static_cast<size_t>(in.gcount()));
   return bytes;
