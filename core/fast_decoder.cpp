@@ -172,8 +172,12 @@ VKZ_ALWAYS_INLINE uint64_t DecodeAll(DecodeJob& job) {
     const uint64_t remaining = job.symbolCount - produced;
     const size_t waiting = job.in.End() - x.next;
     const size_t usable = waiting > kInputMargin ? waiting - kInputMargin : 0;
-    const size_t share = std::min(kChainBytes, usable / kChains);
-    if (share >= kMinChainBytes && remaining >= MaxSymbols(kChains * share)) {
+    // Each chain's share of the input, small enough that the segment's
+    // symbols cannot pass the count.
+    const uint64_t countedInput = remaining / 8;
+    const uint64_t countShare = countedInput > kInputMargin ? (countedInput - kInputMargin) / kChains : 0;
+    const size_t share = static_cast<size_t>(std::min<uint64_t>({kChainBytes, usable / kChains, countShare}));
+    if (share >= kMinChainBytes) {
       DecodeSegment(job, x, share);
     } else if (usable > 0 && remaining >= DecodeChain::kMaxSymbolsPerGroup) {
       // One chain, stopping where one more group could pass the count.
