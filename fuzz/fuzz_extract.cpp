@@ -52,18 +52,20 @@ struct Scratch {
 
 void RemoveScratch();
 
+// Never destroyed, so that it is still there when the exit handler removes it.
 const Scratch& TheScratch() {
-  static const Scratch scratch = [] {
+  static const Scratch* const scratch = [] {
     std::error_code ignored;
     const fs::path base = fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "vkz-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder under " + base.string());
-    Scratch made{pattern, fs::path(pattern) / kArchiveName, fs::path(pattern) / kTargetName};
-    fs::create_directory(made.target);
-    std::atexit(RemoveScratch);
+    const Scratch* made = new Scratch{pattern, fs::path(pattern) / kArchiveName, fs::path(pattern) / kTargetName};
+    fs::create_directory(made->target);
     return made;
   }();
-  return scratch;
+  static const bool removedAtExit = std::atexit(RemoveScratch) == 0;
+  (void)removedAtExit;
+  return *scratch;
 }
 
 void RemoveScratch() {
