@@ -71,8 +71,10 @@ void TerminalDisplay::Draw() {
   std::string state = Trimmed(shownState_);
   if (state.size() > width) state.resize(width);
   const int filled = shownPercent_ * kBarWidth / 100;
-  std::string progress = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
-                         std::to_string(shownPercent_) + "% " + Trimmed(shownStep_);
+  // Built by appending: gcc 12 warns falsely about "[" + std::string(...).
+  std::string progress(1, '[');
+  progress.append(filled, '#').append(kBarWidth - filled, ' ').append("] ");
+  progress += std::to_string(shownPercent_) + "% " + Trimmed(shownStep_);
   if (progress.size() > width) progress.resize(width);
   const std::string moveBack = drawn_ ? "\r\033[F" : "";
   std::fputs((moveBack + "\033[K" + state + "\n\033[K" + progress).c_str(), terminal_);
