@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include "archive/run_state.h"
 #include "platform/files/posix_file_system.h"
@@ -25,6 +24,7 @@
 #include "ui/fonts.h"
 #include "ui/image_right_button.h"
 #include "ui/list_pack_entries.h"
+#include "ui/outer_size.h"
 #include "ui/placed_label.h"
 #include "ui/save_dialog.h"
 #include "ui/tentang_vorkel.h"
@@ -98,6 +98,7 @@ TformMain::TformMain() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(WindowFont());
+  outerSize_ = new OuterSize(this, kOuterSize, OuterSize::Border::Fixed);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("clientArea"));
@@ -224,24 +225,11 @@ void TformMain::SetTabOrder() {
   ShellTreeView1->setFocus();
 }
 
-void TformMain::FormCreate() { ApplySizeLimits(); }
+void TformMain::FormCreate() { outerSize_->Apply(); }
 
 void TformMain::FormShow() {
-  ApplySizeLimits();
+  outerSize_->Apply();
   if (!placed_) CentreOnScreen();
-}
-
-// The outer size is fixed. The frame around the client area belongs to the
-// window manager, so the client size is the outer size less the frame, as far
-// as the frame is known.
-void TformMain::ApplySizeLimits() {
-  appliedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  const int height = kOuterSize.height() - appliedFrame_.top() - appliedFrame_.bottom();
-  const int width = kOuterSize.width() - appliedFrame_.left() - appliedFrame_.right();
-  setMaximumHeight(height);
-  setMinimumHeight(height);
-  setMaximumWidth(width);
-  setMinimumWidth(width);
 }
 
 void TformMain::CentreOnScreen() {
@@ -256,18 +244,6 @@ void TformMain::CentreOnScreen() {
 void TformMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) FormShow();
-}
-
-bool TformMain::event(QEvent* event) {
-  const bool result = QMainWindow::event(event);
-  // The window manager tells the size of its frame only once the window is
-  // on the screen: by the time it moves the window into the frame or
-  // activates it.
-  if ((event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) && windowHandle() &&
-      windowHandle()->frameMargins() != appliedFrame_) {
-    ApplySizeLimits();
-  }
-  return result;
 }
 
 // Closing the main window ends the program, whatever other window is open.

@@ -2,7 +2,6 @@
 // The main window: the folder browser, the list of files to process, the two
 // command buttons, the menu and the progress display.
 #include <QMainWindow>
-#include <QMargins>
 #include <memory>
 #include <string>
 
@@ -30,6 +29,7 @@ class TShellTreeView;
 namespace vkz::ui {
 
 class ListPackEntries;
+class OuterSize;
 class TSaveDialog;
 
 class TformMain : public QMainWindow {
@@ -113,13 +113,11 @@ class TformMain : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
   void FormShow();
-  void ApplySizeLimits();
   void CentreOnScreen();
 
   void CreateMenu();
@@ -140,7 +138,7 @@ class TformMain : public QMainWindow {
   std::unique_ptr<FileSystem> files_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<RunState> runState_;
-  QMargins appliedFrame_;
+  OuterSize* outerSize_ = nullptr;
   bool placed_ = false;
 };
 

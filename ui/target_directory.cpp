@@ -9,6 +9,7 @@
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
+#include "ui/outer_size.h"
 #include "ui/placed_label.h"
 #include "ui/uncovered_redraw.h"
 #include "ui/windows.h"
@@ -47,7 +48,8 @@ TtargetDirectory::TtargetDirectory() {
   // A resizable border, no title-bar buttons and no system menu.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFont(WindowFont());
-  resize(kOuterSize);
+  // The designed size is where the user starts from; the border is sizable.
+  (new OuterSize(this, kOuterSize, OuterSize::Border::Sizable))->Apply();
 
   Label1 = PlacedLabel(this, "Label1", QStringLiteral("Silakan pilih folder tujuan.."), QPoint(8, 8));
   targetTreeView = FolderTree(this);

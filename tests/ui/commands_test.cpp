@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <memory>
 
 #include "platform/shell/shell_folder.h"
@@ -326,6 +327,27 @@ class CommandsTest : public QObject {
     // Closing it any other way gives the main window back too.
     targetDirectory->close();
     QVERIFY(formMain->isEnabled());
+  }
+
+  void targetDialogHasItsOuterSizeAndSizableBorder() {
+    AddListEntry("a.vkz", "1 KB", "/tmp/a.vkz");
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(targetDirectory->isVisible());
+    QVERIFY(targetDirectory->windowHandle()->frameMargins() != QMargins());
+    QTRY_COMPARE(targetDirectory->frameGeometry().size(), QSize(257, 359));
+    QVERIFY(targetDirectory->minimumSize() != targetDirectory->maximumSize());
+    const Qt::WindowFlags hints = targetDirectory->windowFlags();
+    QVERIFY(!(hints & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)));
+    QCOMPARE(targetDirectory->Label1->pos(), QPoint(8, 8));
+    QCOMPARE(targetDirectory->targetTreeView->geometry(), QRect(8, 32, 233, 233));
+    QCOMPARE(targetDirectory->okeButt->geometry(), QRect(16, 280, 89, 25));
+    QCOMPARE(targetDirectory->cancelButt->geometry(), QRect(144, 280, 91, 25));
+    // Every control stays inside the client area.
+    for (const QWidget* control : {static_cast<QWidget*>(targetDirectory->targetTreeView),
+                                   static_cast<QWidget*>(targetDirectory->cancelButt)}) {
+      QVERIFY(targetDirectory->rect().contains(control->geometry()));
+    }
   }
 
   // A folder path longer than 255 characters is used whole.

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,12 @@ class StartUpTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(formMain));
   }
   void cleanupTestCase() { DestroyWindows(); }
+
+  // The browser shows the home and its desktop: the test's own, not the user's.
+  void runsInATemporaryHome() {
+    QVERIFY(QDir::homePath().startsWith(QDir::tempPath() + "/vkz-home-"));
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QDir::homePath() + "/Desktop");
+  }
 
   void windowsExistOnceEachInOrder() {
     QStringList names;

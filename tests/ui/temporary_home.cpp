@@ -1,0 +1,10 @@
+// Linked into every window test: the program reads and writes the home, the
+// desktop and the settings, and a test must see none of the user's own, even
+// one whose main() is a Qt Test macro that makes the application first.
+#include "tests/browser/test_home.h"
+
+namespace {
+
+[[maybe_unused]] const bool kHomeIsTemporary = (vkz::test::UseTemporaryHome(), true);
+
+}  // namespace
