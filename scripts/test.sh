@@ -10,6 +10,7 @@ flags=()
 if [[ "${1:-}" == "--sanitize" ]]; then
   build=build-asan
   flags+=(-DVKZ_SANITIZE=ON -DVKZ_BUILD_BENCH=OFF)
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-qt.supp:print_suppressions=0"
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
 cmake --build "$build" -j"$(nproc)"
