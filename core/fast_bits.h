@@ -3,6 +3,7 @@
 // fast coder move 8 bytes at a time in big-endian order.
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 // The hot loops are built from small steps that must be inlined into each
@@ -18,8 +19,10 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VKZ_HAS_BMI2_VARIANT 1
 #define VKZ_TARGET_BMI2 __attribute__((target("bmi2")))
+// VKZ_NO_BMI2 in the environment picks the portable loops, so that the tests
+// run them on machines that have BMI2 too.
 inline bool CpuHasBmi2() {
-  static const bool has = __builtin_cpu_supports("bmi2");
+  static const bool has = __builtin_cpu_supports("bmi2") && std::getenv("VKZ_NO_BMI2") == nullptr;
   return has;
 }
 #else
