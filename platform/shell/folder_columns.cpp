@@ -13,26 +13,26 @@
 namespace vkz::shell {
 namespace {
 
-struct ColumnSpec {
+struct ColumnDefinition {
   const char* heading;
   ColumnAlign align;
   int widthChars;
   bool onByDefault;
 };
 
-constexpr ColumnSpec kFileColumns[] = {
+constexpr ColumnDefinition kFileColumns[] = {
     {"Name", ColumnAlign::Left, 25, true},        {"Size", ColumnAlign::Right, 10, true},
     {"Type", ColumnAlign::Left, 20, true},        {"Date Modified", ColumnAlign::Left, 18, true},
     {"Permissions", ColumnAlign::Left, 12, false}, {"Owner", ColumnAlign::Left, 10, false},
 };
 
-constexpr ColumnSpec kComputerColumns[] = {
+constexpr ColumnDefinition kComputerColumns[] = {
     {"Name", ColumnAlign::Left, 25, true},        {"Type", ColumnAlign::Left, 14, true},
     {"Total Size", ColumnAlign::Right, 12, true}, {"Free Space", ColumnAlign::Right, 12, true},
     {"File System", ColumnAlign::Left, 10, false},
 };
 
-std::optional<ColumnSpec> SpecOf(FolderKind kind, int column) {
+std::optional<ColumnDefinition> DefinitionOf(FolderKind kind, int column) {
   if (column < 0) return std::nullopt;
   if (kind == FolderKind::Computer) {
     if (column >= int(std::size(kComputerColumns))) return std::nullopt;
@@ -86,14 +86,14 @@ QString DriveColumnText(const ItemIdList& absolute, int column) {
 }  // namespace
 
 std::optional<ColumnHeading> ColumnHeadingOf(FolderKind kind, int column) {
-  const auto spec = SpecOf(kind, column);
-  if (!spec) return std::nullopt;
-  return ColumnHeading{QString::fromLatin1(spec->heading), spec->align, spec->widthChars};
+  const auto definition = DefinitionOf(kind, column);
+  if (!definition) return std::nullopt;
+  return ColumnHeading{QString::fromLatin1(definition->heading), definition->align, definition->widthChars};
 }
 
 unsigned ColumnStateOf(FolderKind kind, int column) {
-  const auto spec = SpecOf(kind, column);
-  return spec && spec->onByDefault ? kColumnOnByDefault : 0;
+  const auto definition = DefinitionOf(kind, column);
+  return definition && definition->onByDefault ? kColumnOnByDefault : 0;
 }
 
 QStringList ItemDetailTexts(FolderKind kind, const ItemIdList& absolute, int first, int count) {
@@ -106,7 +106,7 @@ QStringList ItemDetailTexts(FolderKind kind, const ItemIdList& absolute, int fir
   for (int column = first; column < first + count; ++column) {
     if (column == 0) {
       texts.append(Folder::Desktop()->displayNameOf(absolute, kNameInFolder));
-    } else if (!SpecOf(kind, column)) {
+    } else if (!DefinitionOf(kind, column)) {
       texts.append(QString());
     } else if (kind == FolderKind::Computer) {
       texts.append(DriveColumnText(absolute, column));
