@@ -2,6 +2,7 @@
 // Streams over memory, for the tests, the benchmarks and the fuzz targets.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/streams.h"
@@ -22,6 +23,29 @@ class MemorySource : public ByteSource {
  private:
   const uint8_t* data_;
   size_t size_;
+  size_t offset_ = 0;
+};
+
+// Delivers its bytes in reads whose sizes cycle through `pieces` (never more
+// than asked), and records every read as (capacity asked, bytes delivered):
+// block boundaries are where a streaming coder goes wrong.
+class ChoppedSource : public ByteSource {
+ public:
+  ChoppedSource(const std::vector<uint8_t>& data, std::vector<size_t> pieces)
+      : data_(data), pieces_(std::move(pieces)) {}
+  size_t Read(uint8_t* buffer, size_t capacity) override {
+    const size_t n = std::min({capacity, pieces_[turn_++ % pieces_.size()], data_.size() - offset_});
+    std::copy_n(data_.data() + offset_, n, buffer);
+    offset_ += n;
+    reads.emplace_back(capacity, n);
+    return n;
+  }
+  std::vector<std::pair<size_t, size_t>> reads;
+
+ private:
+  const std::vector<uint8_t>& data_;
+  std::vector<size_t> pieces_;
+  size_t turn_ = 0;
   size_t offset_ = 0;
 };
 

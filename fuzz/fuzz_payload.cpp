@@ -49,25 +49,6 @@ class Reader {
 // Short reads are legal for a source; both decoders must cope alike.
 const std::vector<size_t> kPieces[4] = {{65536}, {1}, {3, 7, 65536}, {4096, 1, 513}};
 
-class ChoppedSource : public vkz::ByteSource {
- public:
-  ChoppedSource(const Bytes& data, const std::vector<size_t>& pieces) : data_(data), pieces_(pieces) {}
-  size_t Read(uint8_t* buffer, size_t capacity) override {
-    const size_t n = std::min({capacity, pieces_[turn_++ % pieces_.size()], data_.size() - offset_});
-    std::copy_n(data_.data() + offset_, n, buffer);
-    offset_ += n;
-    reads.emplace_back(capacity, n);
-    return n;
-  }
-  std::vector<std::pair<size_t, size_t>> reads;
-
- private:
-  const Bytes& data_;
-  const std::vector<size_t>& pieces_;
-  size_t turn_ = 0;
-  size_t offset_ = 0;
-};
-
 // Byte counts of n distinct symbols; the total stays a signed 32-bit value,
 // as the archive header requires.
 vkz::FreqTable Counts(Reader& in, bool fibonacci, std::vector<uint8_t>& symbols) {
@@ -112,8 +93,8 @@ class FastDecode {
 
 void CompareDecoders(const vkz::TNodePohon* root, const FastDecode& decode, const Bytes& payload,
                      uint64_t symbolCount, const std::vector<size_t>& pieces) {
-  ChoppedSource literalSource(payload, pieces);
-  ChoppedSource fastSource(payload, pieces);
+  vkz::ChoppedSource literalSource(payload, pieces);
+  vkz::ChoppedSource fastSource(payload, pieces);
   vkz::VectorSink literalOut;
   vkz::VectorSink fastOut;
   const uint64_t literal = vkz::DecodePayloadLiteral(root, literalSource, symbolCount, literalOut);

@@ -22,27 +22,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Delivers a payload in reads whose sizes cycle through `pieces` (never more
-// than asked), and records every read as (capacity asked, bytes delivered).
-class ChoppedSource : public ByteSource {
- public:
-  ChoppedSource(const Bytes& data, std::vector<size_t> pieces) : data_(data), pieces_(std::move(pieces)) {}
-  size_t Read(uint8_t* buffer, size_t capacity) override {
-    const size_t n = std::min({capacity, pieces_[turn_++ % pieces_.size()], data_.size() - offset_});
-    std::copy_n(data_.data() + offset_, n, buffer);
-    offset_ += n;
-    reads.emplace_back(capacity, n);
-    return n;
-  }
-  std::vector<std::pair<size_t, size_t>> reads;
-
- private:
-  const Bytes& data_;
-  std::vector<size_t> pieces_;
-  size_t turn_ = 0;
-  size_t offset_ = 0;
-};
-
 struct Decoded {
   uint64_t produced;
   VectorSink sink;
