@@ -27,7 +27,7 @@ done
 vkz="$(realpath "$vkz")"
 [[ -x "$vkz" ]] || { echo "no vkz binary at $vkz (build it, or pass its path)" >&2; exit 2; }
 for tool in gzip zstd tar python3 /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh packages-test.txt installs it)" >&2; exit 2; }
 done
 
 scratch="${VKZ_BENCH_DIR:-/tmp/vkz-compare}"

@@ -4,7 +4,7 @@
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh packages.txt packages-test.txt
 build=build
 flags=()
 if [[ "${1:-}" == "--sanitize" ]]; then
@@ -12,7 +12,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   flags+=(-DVKZ_SANITIZE=ON -DVKZ_BUILD_BENCH=OFF)
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-qt.supp:print_suppressions=0"
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKZ_BUILD_TESTS=ON "${flags[@]}"
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

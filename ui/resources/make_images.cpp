@@ -1,8 +1,10 @@
-// Draws the program's pictures into a folder: the button images (PNG), the two
-// box icons of the manual (multi-image .ico files with PNG images) and the
-// logo (a 128 x 128 baseline colour JPEG written with libjpeg). Run once by a
-// developer; the outputs are committed next to this file:
-//   cmake --build BUILD --target vkz_make_images && BUILD/ui/vkz_make_images ui/resources
+// Draws the program's pictures: into the first folder the button images
+// (PNG), the two box icons of the manual (multi-image .ico files with PNG
+// images) and the logo (a 128 x 128 baseline colour JPEG written with
+// libjpeg); into the second the desktop's icons of the program and of its
+// .vkz files, as PNG at the theme's usual sizes and as SVG. Run once by a
+// developer; the outputs are committed:
+//   cmake --build BUILD --target vkz_make_images && BUILD/ui/vkz_make_images ui/resources data/icons
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
@@ -17,6 +19,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <functional>
 #include <vector>
 
@@ -164,13 +167,15 @@ void FolderUp(QPainter& p) {
   VerticalArrow(p, 50, 84, 6, QColor(0x2E, 0x9E, 0x3A), 9);
 }
 
-// The Huffman tree of the logo: a root, an inner node and three leaves.
-void Logo(QPainter& p) {
+QLinearGradient LogoBackground() {
   QLinearGradient background(0, 0, 100, 100);
   background.setColorAt(0, QColor(0x1D, 0x4E, 0x89));
   background.setColorAt(1, QColor(0x1F, 0x93, 0x8A));
-  p.fillRect(QRectF(0, 0, 100, 100), background);
+  return background;
+}
 
+// The Huffman tree of the logo: a root, an inner node and three leaves.
+void HuffmanTree(QPainter& p) {
   const QPointF root(50, 16), inner(30, 40), leafA(74, 40), leafB(17, 64), leafC(43, 64);
   p.setPen(QPen(QColor(255, 255, 255, 210), 2.4, Qt::SolidLine, Qt::RoundCap));
   for (const auto& [from, to] : {std::pair{root, inner}, {root, leafA}, {inner, leafB}, {inner, leafC}}) {
@@ -181,6 +186,11 @@ void Logo(QPainter& p) {
   for (const QPointF& node : {root, inner}) p.drawEllipse(node, 6.5, 6.5);
   p.setBrush(Qt::white);
   for (const QPointF& leaf : {leafA, leafB, leafC}) p.drawRoundedRect(QRectF(leaf - QPointF(6, 6), QSizeF(12, 12)), 2.5, 2.5);
+}
+
+void Logo(QPainter& p) {
+  p.fillRect(QRectF(0, 0, 100, 100), LogoBackground());
+  HuffmanTree(p);
 
   QFont bits(QStringLiteral("DejaVu Sans"));
   bits.setPixelSize(7);
@@ -200,7 +210,62 @@ void Logo(QPainter& p) {
   p.drawText(QRectF(0, 74, 100, 24), Qt::AlignCenter, QStringLiteral("VKZ"));
 }
 
+// Text as outlines, so that the SVG icon looks the same without the font.
+void TextPath(QPainter& p, const QRectF& box, int pixelSize, const QString& text, const QColor& colour) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(pixelSize);
+  font.setBold(true);
+  QPainterPath path;
+  path.addText(0, 0, font, text);
+  const QRectF bounds = path.boundingRect();
+  path.translate(box.center() - bounds.center());
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawPath(path);
+}
+
+// The program's icon: the logo's tree and "VKZ" on a rounded tile.
+void ProgramIcon(QPainter& p) {
+  p.setPen(QPen(QColor(0x14, 0x3A, 0x66), 1.5));
+  p.setBrush(LogoBackground());
+  p.drawRoundedRect(QRectF(3, 3, 94, 94), 16, 16);
+  HuffmanTree(p);
+  TextPath(p, QRectF(0, 72, 100, 22), 21, QStringLiteral("VKZ"), Qt::white);
+}
+
+// A .vkz file: a page with the closed box in front of it.
+void ArchiveFileIcon(QPainter& p) {
+  Page(p, QRectF(16, 2, 62, 80));
+  p.save();
+  p.translate(34, 42);
+  p.scale(0.62, 0.62);
+  ClosedBox(p);
+  p.restore();
+}
+
 bool SavePng(const QImage& image, const QString& path) { return image.save(path, "PNG"); }
+
+bool SaveSvg(const Draw& draw, const QString& path, const QString& title) {
+  QSvgGenerator svg;
+  svg.setFileName(path);
+  svg.setSize(QSize(100, 100));
+  svg.setViewBox(QRect(0, 0, 100, 100));
+  svg.setTitle(title);
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  painter.setRenderHint(QPainter::Antialiasing);
+  draw(painter);
+  return painter.end();
+}
+
+// Icons for the desktop's icon theme: NAME-SIZE.png at each usual size and
+// NAME.svg.
+bool SaveThemeIcon(const Draw& draw, const QDir& dir, const QString& name) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    if (!SavePng(Render(size, size, draw), dir.filePath(QStringLiteral("%1-%2.png").arg(name).arg(size)))) return false;
+  }
+  return SaveSvg(draw, dir.filePath(name + QStringLiteral(".svg")), name);
+}
 
 // A 24-bit icon image has colour and a one-bit transparency mask: edges that
 // are more than half covered are blended over the button face, the rest is
@@ -305,11 +370,12 @@ bool SaveBaselineJpeg(const QImage& source, const QString& path) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s RESOURCE_FOLDER ICON_FOLDER\n", argv[0]);
     return 2;
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
+  const QDir icons(QString::fromLocal8Bit(argv[2]));
   bool ok = SavePng(Render(48, 48, OpenBoxArrowIn), dir.filePath("create.png")) &&
             SavePng(Render(48, 46, OpenBoxArrowOut), dir.filePath("extract.png")) &&
             SavePng(Render(15, 15, Refresh), dir.filePath("refresh.png")) &&
@@ -318,7 +384,9 @@ int main(int argc, char** argv) {
             SavePng(Render(30, 36, RemoveFile), dir.filePath("remove.png")) &&
             SaveIcon(ClosedBox, dir.filePath("box_closed.ico")) &&
             SaveIcon(OpenBoxArrowOut, dir.filePath("box_open.ico")) &&
-            SaveBaselineJpeg(Render(128, 128, Logo), dir.filePath("logo.jpg"));
+            SaveBaselineJpeg(Render(128, 128, Logo), dir.filePath("logo.jpg")) &&
+            SaveThemeIcon(ProgramIcon, icons, QStringLiteral("kompresi-vorkel")) &&
+            SaveThemeIcon(ArchiveFileIcon, icons, QStringLiteral("application-x-vkz"));
   if (!ok) std::fprintf(stderr, "%s: could not write every picture\n", argv[0]);
   return ok ? 0 : 1;
 }
