@@ -1,22 +1,9 @@
 // kompresi-vorkel: the window program.
-#include <QTimer>
 #include <iostream>
 
 #include "ui/display_check.h"
-#include "ui/main_window.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
-
-namespace {
-
-// Only scripts/screenshots.sh sets this, to picture a secondary window.
-void OpenWindowForScreenshot() {
-  const QByteArray window = qgetenv("VKZ_SCREENSHOT_WINDOW");
-  if (window == "about") QTimer::singleShot(0, vkz::ui::formMain, &vkz::ui::TformMain::About1Click);
-  if (window == "manual") QTimer::singleShot(0, vkz::ui::formMain, &vkz::ui::TformMain::Manual1Click);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (!vkz::ui::HasDisplay(vkz::ui::CurrentDisplayEnvironment())) {
@@ -28,7 +15,6 @@ int main(int argc, char** argv) {
 
   vkz::ui::CreateWindows();
   vkz::ui::ShowMainWindow();
-  OpenWindowForScreenshot();
   const int result = QApplication::exec();
   vkz::ui::DestroyWindows();
   return result;

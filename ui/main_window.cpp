@@ -80,12 +80,10 @@ QToolButton* PushButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
-QLabel* StatusPanel(QStatusBar* bar, const QString& text, int width) {
+QLabel* StatusPanel(QStatusBar* bar, const QString& text) {
   auto* panel = new QLabel(text, bar);
-  panel->setFixedWidth(width);
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setIndent(2);
-  bar->addWidget(panel);
   return panel;
 }
 
@@ -210,8 +208,14 @@ void TformMain::CreateStatusBar() {
   statBar->setSizeGripEnabled(false);
   statBar->setToolTip(QStringLiteral("Ukuran semua file"));
   statBar->setFixedHeight(19);
-  statBarPanels_[0] = StatusPanel(statBar, QStringLiteral("Ukuran Semua File :"), 125);
-  statBarPanels_[1] = StatusPanel(statBar, QStringLiteral("0 KB"), 50);
+  statBarPanels_[0] = StatusPanel(statBar, QStringLiteral("Ukuran Semua File :"));
+  statBarPanels_[0]->setFixedWidth(125);
+  statBar->addWidget(statBarPanels_[0]);
+  // The total takes the rest of the bar, at least its designed 50 pixels: a
+  // total cut short would read as another number.
+  statBarPanels_[1] = StatusPanel(statBar, QStringLiteral("0 KB"));
+  statBarPanels_[1]->setMinimumWidth(50);
+  statBar->addWidget(statBarPanels_[1], 1);
   setStatusBar(statBar);
 }
 

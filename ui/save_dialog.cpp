@@ -9,9 +9,10 @@ namespace vkz::ui {
 namespace {
 
 // The label names .vkz files while the pattern lists every file of the
-// folder; the label's own pattern is hidden from the filter's parsing by the
-// last parenthesised group.
-const QString kFilter = QStringLiteral("VKZ Compressed File (*.vkz) (*.*)");
+// folder, a name without a dot included ("*.*" here wants a dot); the label's
+// own pattern is hidden from the filter's parsing by the last parenthesised
+// group.
+const QString kFilter = QStringLiteral("VKZ Compressed File (*.vkz) (*)");
 
 }  // namespace
 

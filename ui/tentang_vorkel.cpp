@@ -39,9 +39,9 @@ TTentang::TTentang() {
   Label1->adjustSize();
   Label3 = PlacedLabel(this, "Label3", QStringLiteral("versi 1.0"), QPoint(336, 24));
   Label8 = PlacedLabel(this, "Label8", QStringLiteral("Oleh:"), QPoint(152, 72));
-  // What the program is, its year and its licence.
-  Label4 = PlacedLabel(this, "Label4", QStringLiteral("Pemampatan Huffman statis"), QPoint(184, 88));
-  Label5 = PlacedLabel(this, "Label5", QStringLiteral("Format arsip .vkz"), QPoint(184, 104));
+  // Who made it, without naming a person; what it is, its year and its licence.
+  Label4 = PlacedLabel(this, "Label4", QStringLiteral("Tim Kompresi Vorkel"), QPoint(184, 88));
+  Label5 = PlacedLabel(this, "Label5", QStringLiteral("Pemampatan Huffman statis"), QPoint(184, 104));
   Label6 = PlacedLabel(this, "Label6", QStringLiteral("Tahun 2026"), QPoint(328, 88));
   Label7 = PlacedLabel(this, "Label7", QStringLiteral("Lisensi MIT"), QPoint(328, 104));
 

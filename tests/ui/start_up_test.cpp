@@ -2,6 +2,7 @@
 // display, the components, the menu and its shortcuts, and leaving.
 #include <QAction>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -113,6 +115,25 @@ class StartUpTest : public QObject {
     QCOMPARE(bar.bottom(), formMain->rect().bottom());
     QCOMPARE(bar.width(), formMain->width());
     QCOMPARE(bar.height(), 19);
+  }
+
+  // The total's panel keeps its left edge and shows the largest totals whole.
+  void totalSizePanelShowsEveryDigit() {
+    QLabel* total = nullptr;
+    for (QLabel* label : formMain->statBar->findChildren<QLabel*>()) total = label->text() == "0 KB" ? label : total;
+    QVERIFY(total);
+    const int left = total->x();
+    QVERIFY(left >= 125);
+    for (const char* size : {"123.456.789 KB", "2.147.483.647 KB"}) {
+      formMain->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList({"besar.bin", size, "/tmp/besar.bin"})));
+      formMain->updateTotalSize();
+      formMain->listPack->clear();
+      QVERIFY(QTest::qWaitFor([&] { return total->width() >= total->sizeHint().width(); }, 2000));
+      QCOMPARE(total->x(), left);
+    }
+    QCOMPARE(total->text(), QString("2147483647 KB"));
+    formMain->updateTotalSize();
+    QCOMPARE(total->text(), QString("0 KB"));
   }
 
   void idleDisplay() {
@@ -301,8 +322,31 @@ class StartUpTest : public QObject {
     QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
     // One filter entry, labelled for .vkz files, listing every file.
     QCOMPARE(dialog->nameFilters().size(), 1);
-    QCOMPARE(dialog->nameFilters().first(), QString("VKZ Compressed File (*.vkz) (*.*)"));
+    QCOMPARE(dialog->nameFilters().first(), QString("VKZ Compressed File (*.vkz) (*)"));
     QVERIFY(dialog->testOption(QFileDialog::HideNameFilterDetails));
+  }
+
+  // The file named just "vkz" is listed (and can be picked) like the others.
+  void saveDialogListsEveryFileOfTheFolder() {
+    QTemporaryDir folder;
+    for (const char* name : {"vkz", "catatan.txt", "arsip.vkz"}) QVERIFY(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    TSaveDialog* dialog = formMain->SaveDialog1;
+    dialog->setDirectory(folder.path());
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    QStringList listed;
+    const bool allListed = QTest::qWaitFor([&] {
+      const QModelIndex shown = model->index(folder.path());
+      listed.clear();
+      for (int row = 0; row < model->rowCount(shown); ++row) {
+        const QModelIndex file = model->index(row, 0, shown);
+        if (model->flags(file) & Qt::ItemIsEnabled) listed << file.data().toString();
+      }
+      listed.sort();
+      return listed.size() == 3;
+    }, 5000);
+    QVERIFY2(allListed, qPrintable(listed.join(", ")));
+    QCOMPARE(listed, QStringList({"arsip.vkz", "catatan.txt", "vkz"}));
   }
 
   void saveDialogOffersTheNameChosenLast() {
