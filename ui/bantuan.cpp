@@ -76,7 +76,7 @@ TformPedoman::TformPedoman() {
   setObjectName(QStringLiteral("formPedoman"));
   setWindowTitle(QStringLiteral("Pedoman Penggunaan"));
   // A fixed single border without title-bar buttons or system menu.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetTitleBarWithoutButtons(this, Border::Fixed);
   setFont(WindowFont());
   setFixedSize(kClientSize);
 

@@ -3,11 +3,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -21,6 +19,8 @@
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/browser_views.h"
 #include "ui/edge_anchor.h"
+#include "ui/edge_snap.h"
+#include "ui/frame_centring.h"
 #include "ui/fonts.h"
 #include "ui/image_right_button.h"
 #include "ui/list_pack_entries.h"
@@ -97,6 +97,8 @@ TformMain::TformMain() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(WindowFont());
   outerSize_ = new OuterSize(this, kOuterSize, OuterSize::Border::Fixed);
+  centring_ = new FrameCentring(this, ScreenCentre);
+  new EdgeSnap(this, kSnapDistance);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("clientArea"));
@@ -231,17 +233,12 @@ void TformMain::SetTabOrder() {
 
 void TformMain::FormCreate() { outerSize_->Apply(); }
 
+// Centred on the screen when it first appears; after that it stays where
+// the user puts it.
 void TformMain::FormShow() {
   outerSize_->Apply();
-  if (!placed_) CentreOnScreen();
-}
-
-void TformMain::CentreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame(QPoint(), kOuterSize);
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
+  if (placed_) return;
+  centring_->Centre();
   placed_ = true;
 }
 

@@ -28,6 +28,7 @@ class TShellTreeView;
 
 namespace vkz::ui {
 
+class FrameCentring;
 class ListPackEntries;
 class OuterSize;
 class TSaveDialog;
@@ -41,6 +42,8 @@ class TformMain : public QMainWindow {
 
   // The outer size, frame included, that the window keeps.
   static constexpr QSize kOuterSize{695, 600};
+  // Moved this close to an edge of the screen, the window snaps to it.
+  static constexpr int kSnapDistance = 10;
 
   ProgressDisplay& progressDisplay() { return *progressDisplay_; }
 
@@ -118,7 +121,6 @@ class TformMain : public QMainWindow {
  private:
   void FormCreate();
   void FormShow();
-  void CentreOnScreen();
 
   void CreateMenu();
   void CreateCommandButtons(QWidget* client);
@@ -139,6 +141,7 @@ class TformMain : public QMainWindow {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<RunState> runState_;
   OuterSize* outerSize_ = nullptr;
+  FrameCentring* centring_ = nullptr;
   bool placed_ = false;
 };
 

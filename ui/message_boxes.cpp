@@ -1,5 +1,6 @@
 #include "ui/message_boxes.h"
 
+#include "ui/frame_centring.h"
 #include "ui/modal_dialogs.h"
 
 namespace vkz::ui {
@@ -15,6 +16,7 @@ QMessageBox::StandardButton ShowMessageBox(QMessageBox::Icon icon, const QString
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(icon, title, shown, buttons);
   box.setTextFormat(Qt::PlainText);
+  new FrameCentring(&box, ScreenCentre, FrameCentring::When::OnEveryShow);
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(RunModal(box));
 }

@@ -46,7 +46,7 @@ TtargetDirectory::TtargetDirectory() {
   setObjectName(QStringLiteral("targetDirectory"));
   setWindowTitle(QStringLiteral("Pilih Direktori"));
   // A resizable border, no title-bar buttons and no system menu.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetTitleBarWithoutButtons(this, Border::Sizable);
   setFont(WindowFont());
   // The designed size is where the user starts from; the border is sizable.
   (new OuterSize(this, kOuterSize, OuterSize::Border::Sizable))->Apply();
@@ -107,16 +107,22 @@ void TtargetDirectory::cancelButtClick() {
   ShowWindow(formMain);
 }
 
+// Minimized by the window manager, the dialog stops being visible and gives
+// the main window back; restored, it takes it again, its confirm button as
+// the user left it.
 void TtargetDirectory::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;
+  if (event->spontaneous()) {
+    formMain->setEnabled(false);
+    return;
+  }
   CentreOn(this, formMain);
   FormShow();
 }
 
 void TtargetDirectory::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (!event->spontaneous()) FormHide();
+  FormHide();
 }
 
 void TtargetDirectory::closeEvent(QCloseEvent* event) {

@@ -29,7 +29,7 @@ TTentang::TTentang() {
   setObjectName(QStringLiteral("Tentang"));
   setWindowTitle(QStringLiteral("Tentang Kompresi Vorkel"));
   // A fixed single border without title-bar buttons or system menu.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetTitleBarWithoutButtons(this, Border::Fixed);
   setFont(WindowFont());
   setFixedSize(kClientSize);
 
@@ -71,16 +71,23 @@ void TTentang::FormClose() {
   formMain->setEnabled(true);
 }
 
+// A window the window manager minimizes stops being visible, and one it
+// restores is shown again: the main window follows as it does for hide and
+// show, but is not pulled out of a minimize of its own.
 void TTentang::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;
-  CentreOn(this, formMain);
+  if (!event->spontaneous()) CentreOn(this, formMain);
   FormShow();
 }
 
 void TTentang::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (!event->spontaneous()) FormHide();
+  if (!event->spontaneous()) {
+    FormHide();
+  } else {
+    formMain->setEnabled(true);
+    if (!formMain->isMinimized()) formMain->raise();
+  }
 }
 
 void TTentang::closeEvent(QCloseEvent* event) {

@@ -7,9 +7,11 @@
 #include "ui/bantuan.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/fonts.h"
+#include "ui/frame_centring.h"
 #include "ui/main_window.h"
 #include "ui/target_directory.h"
 #include "ui/tentang_vorkel.h"
+#include "ui/title_bar_hints.h"
 #include "ui/ui_resources.h"
 
 namespace vkz::ui {
@@ -69,6 +71,11 @@ void DestroyWindows() {
   formMain = nullptr;
 }
 
+void SetTitleBarWithoutButtons(QWidget* window, Border border) {
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  AskForTitleBarWithoutButtons(window, border == Border::Sizable);
+}
+
 void ShowWindow(QWidget* window) {
   window->show();
   window->raise();
@@ -76,9 +83,9 @@ void ShowWindow(QWidget* window) {
 }
 
 void CentreOn(QWidget* window, const QWidget* on) {
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(on->frameGeometry().center());
-  window->move(frame.topLeft());
+  auto* centring = window->findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!centring) centring = new FrameCentring(window, [on] { return FrameGeometry(on).center(); });
+  centring->Centre();
 }
 
 }  // namespace vkz::ui

@@ -35,10 +35,16 @@ void ShowMainWindow();
 // Destroys the windows, the last created first.
 void DestroyWindows();
 
+// A secondary window's title bar: its caption only, without buttons or
+// system menu, asked of the window manager in every way it may listen.
+enum class Border { Fixed, Sizable };
+void SetTitleBarWithoutButtons(QWidget* window, Border border);
+
 // Showing a window: make it visible and bring it to the front.
 void ShowWindow(QWidget* window);
 
-// Places a window's frame centred on another window's frame.
+// Places a window's frame centred on another window's frame, now and again
+// when the window manager tells the frame.
 void CentreOn(QWidget* window, const QWidget* on);
 
 }  // namespace vkz::ui

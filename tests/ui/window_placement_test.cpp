@@ -1,0 +1,152 @@
+// Where the windows stand: the main window snapping to the screen's edges,
+// frames centred on the screen or on the main window (again once the window
+// manager has told the frame), and a minimize by the window manager counting
+// as the secondary window going away.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "ui/edge_snap.h"
+#include "ui/frame_centring.h"
+#include "ui/main_window.h"
+#include "ui/message_boxes.h"
+#include "ui/modal_dialogs.h"
+#include "ui/target_directory.h"
+#include "ui/tentang_vorkel.h"
+#include "ui/vorkel_application.h"
+#include "ui/windows.h"
+
+using namespace vkz::ui;
+
+namespace {
+
+bool CentredOn(const QRect& frame, QPoint centre) { return (frame.center() - centre).manhattanLength() <= 1; }
+
+}  // namespace
+
+class WindowPlacementTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    CreateWindows();
+    ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(formMain));
+  }
+  void cleanupTestCase() { DestroyWindows(); }
+
+  void snappedFramePosition_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("snapped");
+    // A 1024 x 768 area and a 695 x 600 frame: its right edge is at 694 +
+    // left, its bottom at 599 + top.
+    QTest::newRow("far from every edge") << QRect(100, 80, 695, 600) << QPoint(100, 80);
+    QTest::newRow("10 inside the left edge") << QRect(10, 80, 695, 600) << QPoint(0, 80);
+    QTest::newRow("11 inside the left edge") << QRect(11, 80, 695, 600) << QPoint(11, 80);
+    QTest::newRow("10 beyond the left edge") << QRect(-10, 80, 695, 600) << QPoint(0, 80);
+    QTest::newRow("near the top") << QRect(100, 4, 695, 600) << QPoint(100, 0);
+    QTest::newRow("near the right edge") << QRect(1024 - 695 - 9, 80, 695, 600) << QPoint(1024 - 695, 80);
+    QTest::newRow("beyond the right edge") << QRect(1024 - 695 + 7, 80, 695, 600) << QPoint(1024 - 695, 80);
+    QTest::newRow("near the bottom right corner")
+        << QRect(1024 - 695 - 3, 768 - 600 + 6, 695, 600) << QPoint(1024 - 695, 768 - 600);
+    QTest::newRow("near both sides: the left wins") << QRect(5, 80, 1030, 600) << QPoint(0, 80);
+  }
+  void snappedFramePosition() {
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, snapped);
+    QCOMPARE(SnappedFramePosition(frame, QRect(0, 0, 1024, 768), TformMain::kSnapDistance), snapped);
+  }
+
+  void mainWindowSnapsWhenMovedNearAnEdge() {
+    const QRect area = formMain->screen()->availableGeometry();
+    const QSize frame = FrameGeometry(formMain).size();
+    MoveFrameTo(formMain, area.topLeft() + QPoint(7, 3));
+    QTRY_COMPARE(FrameGeometry(formMain).topLeft(), area.topLeft());
+    MoveFrameTo(formMain, QPoint(area.right() - frame.width() - 8, area.top()));
+    QTRY_COMPARE(FrameGeometry(formMain).right(), area.right());
+    // Back in the middle: where the screen leaves room for it.
+    MoveFrameTo(formMain, area.center() - QPoint(frame.width(), frame.height()) / 2);
+  }
+
+  // The window manager tells the frame after the first show: the window is
+  // placed once more with it, and left where the user puts it afterwards.
+  void centredAgainOnceTheFrameIsKnown() {
+    QWidget window;
+    window.resize(300, 200);
+    QMargins frame;
+    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
+    centring->SetFrameMargins([&frame] { return frame; });
+    // This platform draws no frame: the window stands where its frame would.
+    auto framed = [&] { return QRect(window.pos(), window.size().grownBy(frame)); };
+    window.show();
+    centring->Centre();
+    QTRY_VERIFY(CentredOn(framed(), QPoint(500, 400)));
+
+    frame = QMargins(4, 24, 4, 4);
+    window.update();
+    QTRY_VERIFY(CentredOn(framed(), QPoint(500, 400)));
+
+    window.move(20, 30);
+    frame = QMargins(6, 30, 6, 6);
+    window.update();
+    QTest::qWait(50);
+    QCOMPARE(window.pos(), QPoint(20, 30));
+  }
+
+  void secondaryWindowsCentredOnTheMainWindow() {
+    MoveFrameTo(formMain, formMain->screen()->availableGeometry().topLeft() + QPoint(40, 0));
+    for (QWidget* window : {static_cast<QWidget*>(Tentang), static_cast<QWidget*>(targetDirectory)}) {
+      ShowWindow(window);
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      QVERIFY2(CentredOn(FrameGeometry(window), FrameGeometry(formMain).center()), qPrintable(window->objectName()));
+      window->hide();
+    }
+  }
+
+  // A message box sizes itself to its text as it is shown.
+  void messageBoxesCentredOnTheScreen() {
+    QRect shownAt;
+    const DialogRunner previous = ReplaceDialogRunner([&](QDialog& dialog) {
+      dialog.show();
+      if (!QTest::qWaitForWindowExposed(&dialog)) return int(QMessageBox::Cancel);
+      shownAt = FrameGeometry(&dialog);
+      dialog.hide();
+      return int(QMessageBox::Ok);
+    });
+    ShowMessageBox(QMessageBox::Warning, QStringLiteral("Warning"),
+                   QStringLiteral("Sebuah pesan yang cukup panjang sehingga kotaknya lebih lebar dari biasanya.\r\n\r\n"
+                                  "Baris kedua."));
+    ReplaceDialogRunner(previous);
+    QVERIFY(shownAt.width() > 200);
+    QVERIFY2(CentredOn(shownAt, ScreenCentre()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                 .arg(shownAt.x())
+                                                                 .arg(shownAt.y())
+                                                                 .arg(shownAt.width())
+                                                                 .arg(shownAt.height())));
+  }
+
+  // A minimize stops the window being visible: the main window takes input
+  // again; restored, the window holds the main window again.
+  void minimizedSecondaryWindowGivesTheMainWindowBack() {
+    for (QWidget* window : {static_cast<QWidget*>(Tentang), static_cast<QWidget*>(targetDirectory)}) {
+      ShowWindow(window);
+      QVERIFY(!formMain->isEnabled());
+      window->setWindowState(Qt::WindowMinimized);
+      QVERIFY2(formMain->isEnabled(), qPrintable(window->objectName()));
+      window->setWindowState(Qt::WindowNoState);
+      QVERIFY2(!formMain->isEnabled(), qPrintable(window->objectName()));
+      window->close();
+      QVERIFY(formMain->isEnabled());
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  VorkelApplication app(argc, argv);
+  PrepareApplication();
+  WindowPlacementTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_placement_test.moc"
