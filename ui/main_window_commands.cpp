@@ -60,7 +60,7 @@ void TformMain::spbtnCreateClick() {
     return;
   }
   if (!SaveDialog1->Execute()) return;
-  DrawWhatTheDialogUncovered();
+  DrawWhatTheDialogUncovered(SaveDialog1);
   Encode();
 }
 

@@ -97,7 +97,7 @@ void TtargetDirectory::okeButtClick() {
   formMain->setEnabled(true);
   close();
   ShowWindow(formMain);
-  DrawWhatTheDialogUncovered();
+  DrawWhatTheDialogUncovered(this);
   formMain->Decode();
 }
 

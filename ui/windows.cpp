@@ -11,7 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/target_directory.h"
 #include "ui/tentang_vorkel.h"
-#include "ui/title_bar_hints.h"
+#include "ui/x11_window_manager.h"
 #include "ui/ui_resources.h"
 
 namespace vkz::ui {

@@ -1,4 +1,4 @@
-#include "ui/title_bar_hints.h"
+#include "ui/x11_window_manager.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -26,6 +26,11 @@ constexpr uint32_t kDecorationBorder = 1u << 1;
 constexpr uint32_t kDecorationResizeHandle = 1u << 2;
 constexpr uint32_t kDecorationTitle = 1u << 3;
 
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
   static const char kName[] = "_MOTIF_WM_HINTS";
   xcb_intern_atom_reply_t* reply =
@@ -38,9 +43,8 @@ xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
 }  // namespace
 
 void AskForTitleBarWithoutButtons(QWidget* window, bool resizable) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
   const xcb_atom_t atom = MotifHintsAtom(connection);
   if (atom == XCB_ATOM_NONE) return;
   const MotifHints hints{
@@ -54,6 +58,16 @@ void AskForTitleBarWithoutButtons(QWidget* window, bool resizable) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32,
                       sizeof hints / 4, &hints);
   xcb_flush(connection);
+}
+
+bool HeldInWindowManagerFrame(const QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->internalWinId()) return false;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+      connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window->internalWinId())), nullptr);
+  const bool held = tree && tree->parent != tree->root;
+  free(tree);
+  return held;
 }
 
 }  // namespace vkz::ui
