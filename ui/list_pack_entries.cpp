@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/total_size.h"
+#include "ui/path_bytes.h"
 
 namespace vkz::ui {
 namespace {
@@ -32,7 +33,7 @@ int ListPackEntries::Count() const { return listPack_->topLevelItemCount(); }
 
 ListEntry ListPackEntries::Entry(int index) const {
   const QTreeWidgetItem* row = listPack_->topLevelItem(index);
-  return {row->text(kName).toStdString(), row->text(kSize).toStdString(), row->text(kPath).toStdString()};
+  return {row->text(kName).toStdString(), row->text(kSize).toStdString(), PathBytes(row, kPath)};
 }
 
 void ListPackEntries::RemoveFirst() { RemoveAt(0); }

@@ -23,6 +23,8 @@
 #include "ui/frame_centring.h"
 #include "ui/fonts.h"
 #include "ui/image_right_button.h"
+#include "ui/file_drag_source.h"
+#include "ui/list_pack_drop.h"
 #include "ui/list_pack_entries.h"
 #include "ui/outer_size.h"
 #include "ui/placed_label.h"
@@ -112,6 +114,8 @@ TformMain::TformMain() {
   CreateStatusBar();
   SaveDialog1 = new TSaveDialog(this);
   listEntries_ = std::make_unique<ListPackEntries>(listPack, statBarPanels_[1]);
+  new ListPackDrop(listPack, *listEntries_, [this] { updateTotalSize(); });
+  new FileDragSource(ShellListView1);
   files_ = std::make_unique<PosixFileSystem>();
   clock_ = std::make_unique<SystemClock>();
   runState_ = std::make_unique<RunState>(*progressDisplay_, *listEntries_, *files_, *clock_);

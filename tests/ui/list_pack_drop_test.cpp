@@ -1,0 +1,177 @@
+// Files dropped on listPack: a list of local files joins it by the add
+// command's rules, in the dropped order, with each path's bytes kept; any
+// other drop is refused. And rows dragged from the folder list carry their
+// files.
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "archive/run_interfaces.h"
+#include "ui/browser/t_shell_list_view.h"
+#include "ui/file_drag_source.h"
+#include "ui/main_window.h"
+#include "ui/vorkel_application.h"
+#include "ui/windows.h"
+#include "window_driver.h"
+
+using namespace vkz::ui;
+
+namespace {
+
+// A name that is not UTF-8: Latin-1 "é".
+const QByteArray kLatinName("caf\xe9.txt");
+
+QByteArray Uri(const QByteArray& path) { return "file://" + path.toPercentEncoding("/"); }
+
+// Drags the data over the list and drops it; whether the list took the drag.
+bool DropOnList(const QByteArray& uriList, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
+                const QString& type = QStringLiteral("text/uri-list")) {
+  QMimeData data;
+  data.setData(type, uriList);
+  QWidget* target = formMain->listPack->viewport();
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  // What the drag is told decides the cursor and what the source does.
+  if (enter.isAccepted() != drop.isAccepted()) return false;
+  return enter.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+void WriteFile(const QString& path, qint64 size) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QVERIFY(file.write(QByteArray(size, 'x')) == size);
+}
+
+}  // namespace
+
+class ListPackDropTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(QDir().mkpath(QDir::homePath() + "/Desktop"));
+    WriteFile(QDir::homePath() + "/Desktop/seret1.txt", 5);
+    WriteFile(QDir::homePath() + "/Desktop/seret2.txt", 6);
+    CreateWindows();
+    ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(formMain));
+    QVERIFY(folder_.isValid());
+    WriteFile(folder_.filePath("a.txt"), 1);
+    WriteFile(folder_.filePath("b.bin"), 3000);
+    WriteFile(folder_.filePath("dua kata 100%.txt"), 2049);
+    QVERIFY(QDir(folder_.path()).mkdir("sub"));
+    QVERIFY(QDir(folder_.path()).mkdir("lain"));
+    WriteFile(folder_.filePath("lain/a.txt"), 10);
+    const int fd = ::open((QFile::encodeName(folder_.path()) + "/" + kLatinName).constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "abc", 3), 3);
+    ::close(fd);
+  }
+  void cleanupTestCase() { DestroyWindows(); }
+  void cleanup() {
+    formMain->listPack->clear();
+    formMain->updateTotalSize();
+  }
+
+  void droppedFilesJoinByTheAddCommandsRules() {
+    const QByteArray dir = QFile::encodeName(folder_.path());
+    const QByteArray list = "# from a file manager\r\n" + Uri(dir + "/b.bin") + "\r\n" + Uri(dir + "/sub") + "\r\n" +
+                            Uri(dir + "/a.txt") + "\r\n" + Uri(dir + "/lain/a.txt") + "\r\n" + Uri(dir + "/" + kLatinName) +
+                            "\r\n" + "file://localhost" + (dir + "/dua kata 100%.txt").toPercentEncoding("/") + "\r\n" +
+                            Uri(dir + "/hilang.txt") + "\r\n" + "file:///" + Uri(dir + "/a.txt").mid(7) + "\r\n";
+    QVERIFY(DropOnList(list));
+    // The folder, the second a.txt, the missing file and the network path are
+    // skipped; the rest keep the dropped order.
+    QCOMPARE(ListedNames(), QStringList({"b.bin", "a.txt", QFile::decodeName(kLatinName), "dua kata 100%.txt"}));
+    QCOMPARE(formMain->listPack->topLevelItem(0)->text(1), QString("3 KB"));
+    QCOMPARE(formMain->statBarPanelText(1), QString("8 KB"));
+    // The name that is not UTF-8 still names its file for the runs.
+    const vkz::ListEntry latin = formMain->processingList().Entry(2);
+    QCOMPARE(QByteArray::fromStdString(latin.path), dir + "/" + kLatinName);
+    QCOMPARE(::access(latin.path.c_str(), R_OK), 0);
+
+    // Dropped again: all listed by name already, the total is rewritten.
+    formMain->setStatBarPanelText(1, "?");
+    QVERIFY(DropOnList(list));
+    QCOMPARE(formMain->listPack->topLevelItemCount(), 4);
+    QCOMPARE(formMain->statBarPanelText(1), QString("8 KB"));
+  }
+
+  void otherDropsAreRefused_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("actions");
+    const QByteArray file = Uri(QFile::encodeName(QDir::tempPath()) + "/x");
+    const int copyMove = int(Qt::CopyAction | Qt::MoveAction);
+    QTest::newRow("plain text") << file << "text/plain" << copyMove;
+    QTest::newRow("the manual's text") << QByteArray("Memo1") << "application/x-vkz-control" << copyMove;
+    QTest::newRow("a web address") << QByteArray("https://example.org/a.txt\r\n") << "text/uri-list" << copyMove;
+    QTest::newRow("a file on another host") << QByteArray("file://server/a.txt\r\n") << "text/uri-list" << copyMove;
+    QTest::newRow("a local file and a web address")
+        << file + "\r\nhttps://example.org/a.txt\r\n" << "text/uri-list" << copyMove;
+    QTest::newRow("nothing named") << QByteArray("# only a comment\r\n") << "text/uri-list" << copyMove;
+    QTest::newRow("only a move offered") << file << "text/uri-list" << int(Qt::MoveAction);
+  }
+  void otherDropsAreRefused() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, type);
+    QFETCH(int, actions);
+    QVERIFY(!DropOnList(data, Qt::DropActions(actions), type));
+    QCOMPARE(formMain->listPack->topLevelItemCount(), 0);
+  }
+
+  // Two selected rows of the folder list, dragged from the second: both
+  // files, in the list's order, and both rows still selected. A press on a
+  // selected row without a drag still reaches the list.
+  void folderListRowsDragTheirFiles() {
+    vkz::TShellListView* list = formMain->ShellListView1;
+    list->reread();
+    SelectRows(list, {"seret2.txt", "seret1.txt"});
+    QList<QUrl> dragged;
+    auto* source = list->findChild<FileDragSource*>();
+    QVERIFY(source);
+    source->SetDragRunner([&](QDrag& drag) {
+      dragged = drag.mimeData()->urls();
+      return Qt::CopyAction;
+    });
+    const QPoint from = list->visualRect(list->model()->index(RowOf(list, "seret2.txt"), 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(list->viewport(), from + QPoint(0, 3 * QApplication::startDragDistance()));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from + QPoint(0, 3 * QApplication::startDragDistance()));
+    const QString desktop = QDir::homePath() + "/Desktop/";
+    QCOMPARE(dragged, QList<QUrl>({QUrl::fromLocalFile(desktop + "seret1.txt"), QUrl::fromLocalFile(desktop + "seret2.txt")}));
+    QCOMPARE(list->selectedCount(), 2);
+
+    // A click on the selected row that is not the current one, no drag: the
+    // list gets it.
+    dragged.clear();
+    QCOMPARE(list->currentIndex().row(), RowOf(list, "seret1.txt"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, from);
+    QVERIFY(dragged.isEmpty());
+    QCOMPARE(list->currentIndex().row(), RowOf(list, "seret2.txt"));
+  }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+int main(int argc, char** argv) {
+  VorkelApplication app(argc, argv);
+  PrepareApplication();
+  ListPackDropTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "list_pack_drop_test.moc"

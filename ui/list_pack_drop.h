@@ -1,0 +1,32 @@
+#pragma once
+// Files dropped on listPack, from the folder list or from another program,
+// join it by the add command's rules, in the order they were dropped. Only a
+// list of local files (text/uri-list) is taken; anything else is refused.
+#include <QObject>
+#include <functional>
+
+class QTreeWidget;
+
+namespace vkz::ui {
+
+class ListPackEntries;
+
+class ListPackDrop : public QObject {
+  Q_OBJECT
+
+ public:
+  // Owned by the list; `updateTotalSize` runs after every drop it takes.
+  ListPackDrop(QTreeWidget* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void AddDropped(const QList<QByteArray>& paths);
+
+  QTreeWidget* listPack_;
+  ListPackEntries& entries_;
+  std::function<void()> updateTotalSize_;
+};
+
+}  // namespace vkz::ui
