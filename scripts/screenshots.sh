@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Pictures the window program's windows as a user sees them:
-#   OUTDIR/main.png    the main window, idle
-#   OUTDIR/about.png   the About window
-#   OUTDIR/manual.png  the manual window
+# Pictures the window program's windows as a user sees them, opened with the
+# keys and the mouse as a user opens them:
+#   OUTDIR/main.png         the main window, idle
+#   OUTDIR/manual.png       the manual window (F1)
+#   OUTDIR/about.png        the About window (Alt, then the menu Bantuan)
+#   OUTDIR/dropping.png     a file dragged from the folder list over the list of files to process
+#   OUTDIR/total.png        the main window after the drop: a 9-digit total
 #   OUTDIR/compressing.png  the main window during a compression of a few files
 #   OUTDIR/compressed.png   the main window with the compression's final message
 #   OUTDIR/target.png       the target-folder dialog over the main window
-#   OUTDIR/screen-*.png the whole screen at each of these moments
+#   OUTDIR/screen-*.png     the whole screen at each of these moments
 # Usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]   (BUILD_DIR defaults to build)
 # Runs the program on a private virtual display (Xvfb) with a small window
 # manager, so that title bars and frames show; installs the tools it lacks.
@@ -32,7 +35,14 @@ number=99
 while [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]]; do number=$((number + 1)); done
 display=:$number
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+homes=()
+cleanup() {
+  for home in "${homes[@]}"; do
+    [[ -f "$home/pid" ]] && kill "$(cat "$home/pid")" 2>/dev/null
+    rm -rf "$home"
+  done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
 trap cleanup EXIT
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -53,24 +63,78 @@ wait_for_window() {
   return 1
 }
 
-picture() {  # name, title of the window to picture, value of VKZ_SCREENSHOT_WINDOW
-  env DISPLAY="$display" VKZ_SCREENSHOT_WINDOW="$3" "$program" &
-  local pid=$!
-  local id
-  id=$(wait_for_window "$2")
-  sleep 1.5  # let it paint
-  import -display "$display" -window "$id" -frame "$out/$1.png"
+# The window with its frame, cut from a picture of the whole screen, so that
+# what lies over it (a message, a dragged file) shows as the user sees it.
+snap() {  # name, window id
   import -display "$display" -window root "$out/screen-$1.png"
+  local x y w h left right top bottom
+  read -r x y w h < <(xwininfo -display "$display" -id "$2" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -display "$display" -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  convert "$out/screen-$1.png" -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage \
+    "$out/$1.png"
+}
+
+keys() { DISPLAY=$display xdotool key --delay 150 "$@"; }
+activate() { DISPLAY=$display xdotool windowactivate --sync "$1" 2>/dev/null || true; sleep 0.2; }
+mouse() { DISPLAY=$display xdotool "$@"; }
+
+start_program() {  # home; prints the main window's id (run in $(...): the program must not hold its output)
+  env DISPLAY="$display" HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share" "$program" \
+    >/dev/null 2>&1 &
+  echo $! >"$1/pid"
+  local id
+  id=$(wait_for_window "Kompresi Vorkel")
+  sleep 1.5
+  activate "$id"
+  echo "$id"
+}
+
+stop_program() {  # home
+  local pid
+  pid=$(cat "$1/pid")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 
-snap() {  # name, window id
-  import -display "$display" -window "$2" -frame "$out/$1.png"
-  import -display "$display" -window root "$out/screen-$1.png"
-}
+# The windows one by one, and a drop: a file of 120 GB (sparse: it takes no
+# room) dragged from the folder list into the list of files to process.
+picture_windows() {
+  local home
+  home=$(mktemp -d)
+  homes+=("$home")
+  mkdir -p "$home/Desktop"
+  truncate -s 120G "$home/Desktop/besar.img"
+  local main_id
+  main_id=$(start_program "$home")
+  snap main "$main_id"
 
-keys() { DISPLAY=$display xdotool key --delay 150 "$@"; }
+  keys F1
+  snap manual "$(wait_for_window "Pedoman Penggunaan")"
+  keys Return
+  activate "$main_id"
+  keys alt Right Down Down Return
+  snap about "$(wait_for_window "Tentang Kompresi Vorkel")"
+  keys Return
+  activate "$main_id"
+
+  # Rows of the folder list: Computer, the home, besar.img. Positions in the
+  # window as it is laid out, 18 pixels a row.
+  mouse mousemove --window "$main_id" 275 181 click 1
+  sleep 0.3
+  mouse mousemove --window "$main_id" 278 183 mousedown 1
+  for y in 200 260 330 400 440; do
+    mouse mousemove --window "$main_id" 420 "$y"
+    sleep 0.1
+  done
+  sleep 0.5
+  snap dropping "$main_id"
+  mouse mouseup 1
+  sleep 1
+  snap total "$main_id"
+  stop_program "$home"
+  rm -rf "$home"
+}
 
 # A user's session, by keyboard: the files on the Desktop of a home of its
 # own are listed, packed into an archive, and the archive is listed for
@@ -78,23 +142,17 @@ keys() { DISPLAY=$display xdotool key --delay 150 "$@"; }
 picture_compression() {
   local home
   home=$(mktemp -d)
+  homes+=("$home")
   mkdir -p "$home/Desktop"
   # Large enough that the run lasts a second or two.
   head -c 400000000 /dev/urandom | base64 -w 76 | tr -d '+/' >"$home/Desktop/laporan.txt"
   head -c 30000000 /dev/urandom | od -An -tu1 -v >"$home/Desktop/angka.txt"
   head -c 4000 /dev/urandom >"$home/Desktop/kecil.bin"
-  env DISPLAY="$display" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-      "$program" &
-  local pid=$!
-  pids+=("$pid")
   local main_id
-  main_id=$(wait_for_window "Kompresi Vorkel")
-  sleep 1.5
-  DISPLAY=$display xdotool windowactivate --sync "$main_id" 2>/dev/null || true
+  main_id=$(start_program "$home")
   # Tree, then Tab to the list; every row selected; Ins lists the files only.
   keys Tab Home shift+End Insert ctrl+m
-  wait_for_window "Simpan arsip VKZ" >/dev/null
-  sleep 0.5
+  activate "$(wait_for_window "Simpan arsip VKZ")"
   DISPLAY=$display xdotool type --delay 20 "$home/Desktop/arsip"
   keys Return
   sleep 0.3
@@ -108,10 +166,12 @@ picture_compression() {
   snap compressed "$main_id"
   keys Return
   sleep 0.5
+  activate "$main_id"
   # The archive and the other files listed again; Ctrl+N, Yes to going on
   # with the archive alone, a folder picked in the dialog.
   keys F5 Home shift+End Insert ctrl+n
   sleep 1
+  activate "$(wait_for_window "Warning")"
   keys Return
   local target
   target=$(wait_for_window "Pilih Direktori")
@@ -119,13 +179,10 @@ picture_compression() {
   keys Down Down
   sleep 1
   snap target "$target"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  stop_program "$home"
   rm -rf "$home"
 }
 
-picture main "Kompresi Vorkel" ""
-picture about "Tentang Kompresi Vorkel" about
-picture manual "Pedoman Penggunaan" manual
+picture_windows
 picture_compression
-echo "pictures in $out: main.png about.png manual.png compressing.png compressed.png target.png (and screen-*.png)"
+echo "pictures in $out: main.png manual.png about.png dropping.png total.png compressing.png compressed.png target.png (and screen-*.png)"

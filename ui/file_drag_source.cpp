@@ -17,19 +17,21 @@ namespace {
 
 constexpr int kIconSize = 32;
 
-// The row's icon, with the number of files beside it when there are several.
-QPixmap DragPicture(const QIcon& icon, int count) {
-  QPixmap picture(kIconSize * 2, kIconSize);
-  picture.fill(Qt::transparent);
+// The first file's icon and name on a plain card, and how many files more.
+// The card is opaque: without a compositor a see-through drag picture shows
+// black where it is clear.
+QPixmap DragPicture(const QWidget* list, const QIcon& icon, const QString& name, int count) {
+  const QString text = count > 1 ? QStringLiteral("%1  (+%2)").arg(name).arg(count - 1) : name;
+  const QFontMetrics metrics(list->font());
+  QPixmap picture(kIconSize + 12 + metrics.horizontalAdvance(text), kIconSize + 8);
+  picture.fill(list->palette().color(QPalette::Base));
   QPainter painter(&picture);
-  icon.paint(&painter, QRect(0, 0, kIconSize, kIconSize));
-  if (count > 1) {
-    painter.setPen(Qt::white);
-    painter.setBrush(QColor(0x1D, 0x4E, 0x89));
-    painter.drawRoundedRect(QRect(kIconSize - 4, kIconSize / 2, kIconSize, kIconSize / 2 - 1), 6, 6);
-    painter.drawText(QRect(kIconSize - 4, kIconSize / 2, kIconSize, kIconSize / 2 - 1), Qt::AlignCenter,
-                     QString::number(count));
-  }
+  painter.setPen(list->palette().color(QPalette::Highlight));
+  painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+  icon.paint(&painter, QRect(4, 4, kIconSize, kIconSize));
+  painter.setFont(list->font());
+  painter.setPen(list->palette().color(QPalette::Text));
+  painter.drawText(QRect(kIconSize + 8, 0, picture.width(), picture.height()), Qt::AlignVCenter, text);
   return picture;
 }
 
@@ -94,16 +96,20 @@ void FileDragSource::StartDrag() {
   QModelIndexList rows = list_->selectionModel()->selectedRows();
   std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   QList<QUrl> files;
+  QModelIndex first;
   for (const QModelIndex& row : rows) {
     const QString path = list_->item(row.row())->parsingPath();
-    if (shell::IsDrivePath(path)) files.append(QUrl::fromLocalFile(path));
+    if (!shell::IsDrivePath(path)) continue;
+    files.append(QUrl::fromLocalFile(path));
+    if (!first.isValid()) first = row;
   }
   if (files.isEmpty()) return;
   auto* data = new QMimeData;
   data->setUrls(files);
   QDrag drag(list_);
   drag.setMimeData(data);
-  drag.setPixmap(DragPicture(rows.first().data(Qt::DecorationRole).value<QIcon>(), int(files.size())));
+  drag.setPixmap(DragPicture(list_, first.data(Qt::DecorationRole).value<QIcon>(),
+                             list_->item(first.row())->inFolderName(), int(files.size())));
   drag.setHotSpot(QPoint(kIconSize / 2, kIconSize / 2));
   dragRunner_(drag);
 }
