@@ -171,8 +171,9 @@ void RunState::DecodePayload(const std::string& archivePath) {
 
 void RunState::OpenOutput(int32_t index) {
   const bool joined = targetDir.empty() || targetDir.back() == '/';
-  outStream = files_.Create(targetDir + (joined ? "" : "/") + storedNames[index]);
-  display_.SetStepText("Menulis hasil nirmampat, arsip:    " + storedNames[index]);
+  const std::string name(storedNames[index]);
+  outStream = files_.Create(targetDir + (joined ? "" : "/") + name);
+  display_.SetStepText("Menulis hasil nirmampat, arsip:    " + name);
   display_.Repaint();
 }
 

@@ -10,6 +10,7 @@
 
 #include "archive/file_system.h"
 #include "archive/run_interfaces.h"
+#include "archive/stored_names.h"
 #include "core/huffman.h"
 
 namespace vkz {
@@ -44,7 +45,7 @@ class RunState {
   int32_t totalInput = 0;
   int32_t outputSize = 0;
   std::string nameBuffer;
-  std::vector<std::string> storedNames;
+  StoredNames storedNames;
   std::vector<int32_t> storedSizes;
   HuffmanState huffman;  // freqTable, codeTable, nodeList
 

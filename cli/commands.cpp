@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "archive/archive_header.h"
 #include "archive/discarding_file_system.h"
@@ -76,10 +77,12 @@ void ListOne(const std::string& path, bool heading) {
   const std::unique_ptr<InputFile> in = files.OpenRead(path);
   ClampingBar bar;
   const ArchiveHeader header = ReadArchiveHeader(*in, in->Size(), path, bar);
-  std::string lines;
-  for (size_t i = 0; i < header.storedNames.size(); ++i)
-    lines += std::to_string(header.storedSizes[i]) + "\t" + header.storedNames[i] + "\n";
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
+  for (size_t i = 0; i < header.storedNames.size(); ++i) {
+    const std::string_view name = header.storedNames[i];
+    std::printf("%d\t", header.storedSizes[i]);
+    std::fwrite(name.data(), 1, name.size(), stdout);
+    std::putchar('\n');
+  }
 }
 
 bool List(const Invocation& invocation, TerminalDisplay& display) {

@@ -20,10 +20,15 @@
 #define VKZ_HAS_BMI2_VARIANT 1
 #define VKZ_TARGET_BMI2 __attribute__((target("bmi2")))
 // VKZ_NO_BMI2 in the environment picks the portable loops, so that the tests
-// run them on machines that have BMI2 too.
+// run them on machines that have BMI2 too; the fuzz targets switch between
+// both loops from one input to the next through PortableLoopsWanted.
+inline bool& PortableLoopsWanted() {
+  static bool wanted = std::getenv("VKZ_NO_BMI2") != nullptr;
+  return wanted;
+}
 inline bool CpuHasBmi2() {
-  static const bool has = __builtin_cpu_supports("bmi2") && std::getenv("VKZ_NO_BMI2") == nullptr;
-  return has;
+  static const bool has = __builtin_cpu_supports("bmi2");
+  return has && !PortableLoopsWanted();
 }
 #else
 #define VKZ_HAS_BMI2_VARIANT 0

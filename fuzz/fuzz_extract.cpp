@@ -103,7 +103,8 @@ void CheckScratchRoot(const Scratch& scratch, const uint8_t* data, size_t size) 
 // name replacing an earlier one.
 std::map<std::string, uintmax_t> FirstStoredFiles(const vkz::RunState& run, size_t count) {
   std::map<std::string, uintmax_t> files;
-  for (size_t i = 0; i < count; ++i) files[run.storedNames.at(i)] = static_cast<uintmax_t>(run.storedSizes.at(i));
+  for (size_t i = 0; i < count; ++i)
+    files[std::string(run.storedNames.at(i))] = static_cast<uintmax_t>(run.storedSizes.at(i));
   return files;
 }
 

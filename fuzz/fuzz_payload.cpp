@@ -19,6 +19,7 @@
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "core/memory_streams.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
@@ -29,51 +30,10 @@ using Bytes = std::vector<uint8_t>;
   std::abort();
 }
 
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return offset_ < size_ ? data_[offset_++] : 0; }
-  uint32_t Word() {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | Byte();
-    return value;
-  }
-  Bytes Rest() const { return offset_ < size_ ? Bytes(data_ + offset_, data_ + size_) : Bytes(); }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t offset_ = 0;
-};
+using Reader = vkz::fuzz::InputReader;
 
 // Short reads are legal for a source; both decoders must cope alike.
 const std::vector<size_t> kPieces[4] = {{65536}, {1}, {3, 7, 65536}, {4096, 1, 513}};
-
-// Byte counts of n distinct symbols; the total stays a signed 32-bit value,
-// as the archive header requires.
-vkz::FreqTable Counts(Reader& in, bool fibonacci, std::vector<uint8_t>& symbols) {
-  const unsigned n = in.Byte();
-  const uint8_t offset = in.Byte();
-  vkz::FreqTable counts{};
-  int64_t total = 0;
-  int64_t previous = 0;
-  int64_t last = 1;
-  for (unsigned i = 0; i < n; ++i) {
-    const uint8_t weight = in.Byte();
-    int64_t count = weight + 1;
-    if (fibonacci) {
-      count = previous + last + weight % 3;
-      previous = last;
-      last = count;
-    }
-    if (total + count > INT32_MAX) break;
-    total += count;
-    const uint8_t symbol = static_cast<uint8_t>(i * 167 + offset);  // 167 is odd: all distinct
-    counts[symbol] = static_cast<int32_t>(count);
-    symbols.push_back(symbol);
-  }
-  return counts;
-}
 
 // The decoder as the runs use it, its tables built once per input: building
 // them is most of the cost of a small input under the sanitizers.
@@ -135,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t flags = in.Byte();
   std::vector<uint8_t> symbols;
   vkz::HuffmanState huffman;
-  huffman.freqTable = Counts(in, flags & 1, symbols);
-  const uint64_t symbolCount = in.Word();
+  huffman.freqTable = vkz::fuzz::DrawCounts(in, flags & 1, symbols);
+  const uint64_t symbolCount = in.Number(4);
   const Bytes payload = in.Rest();
   const std::vector<size_t>& pieces = kPieces[(flags >> 1) & 3];
 
