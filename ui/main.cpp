@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "platform/files/interrupt_cleanup.h"
 #include "ui/display_check.h"
 #include "ui/main_window.h"
 #include "ui/vorkel_application.h"
@@ -19,6 +20,7 @@ void OpenWindowForScreenshot() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vkz::RemoveTemporariesOnInterrupt(vkz::AfterInterrupt::DefaultAction);
   if (!vkz::ui::HasDisplay(vkz::ui::CurrentDisplayEnvironment())) {
     std::cerr << vkz::ui::NoDisplayMessage(argv[0]) << std::endl;
     return 1;

@@ -16,16 +16,6 @@
 namespace vkz::testing {
 namespace {
 
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const VkzError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
-
 void WriteText(OutputFile& out, const std::string& text) {
   out.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

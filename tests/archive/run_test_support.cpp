@@ -162,6 +162,31 @@ std::unique_ptr<OutputFile> FaultyFileSystem::Create(const std::string& path) {
   return std::make_unique<LimitedOutput>(real.Create(path), writeLimit, written_);
 }
 
+namespace {
+
+class LimitedGroup : public OutputGroup {
+ public:
+  LimitedGroup(FaultyFileSystem& files, std::string folder, int64_t& written)
+      : files_(files), folder_(std::move(folder)), real_(files.real.CreateGroup(folder_)), written_(written) {}
+  std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    files_.created.push_back(PathInFolder(folder_, name));
+    return std::make_unique<LimitedOutput>(real_->Create(name), files_.writeLimit, written_);
+  }
+  void Commit() override { real_->Commit(); }
+
+ private:
+  FaultyFileSystem& files_;
+  std::string folder_;
+  std::unique_ptr<OutputGroup> real_;
+  int64_t& written_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputGroup> FaultyFileSystem::CreateGroup(const std::string& folder) {
+  return std::make_unique<LimitedGroup>(*this, folder, written_);
+}
+
 std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths) {
   std::vector<ListEntry> entries;
   PosixFileSystem files;
