@@ -1,5 +1,9 @@
 #include "run_test_support.h"
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -185,6 +189,24 @@ class LimitedGroup : public OutputGroup {
 
 std::unique_ptr<OutputGroup> FaultyFileSystem::CreateGroup(const std::string& folder) {
   return std::make_unique<LimitedGroup>(*this, folder, written_);
+}
+
+int AsOrdinaryUser(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return kCannotDropPrivileges;
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(kCannotDropPrivileges);
+    int result = 1;
+    try {
+      result = body();
+    } catch (...) {
+    }
+    _exit(result);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths) {

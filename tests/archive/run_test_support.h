@@ -134,6 +134,12 @@ class FaultyFileSystem : public FileSystem {
   int64_t written_ = 0;
 };
 
+// Runs `body` in a child process as an ordinary user (uid and gid 65534 when
+// this process is the superuser, who may write any file) and returns its
+// result, or kCannotDropPrivileges. The child touches nothing of the parent.
+inline constexpr int kCannotDropPrivileges = 99;
+int AsOrdinaryUser(const std::function<int()>& body);
+
 // Entries as the window would list these paths: own name, KB rounded up, path.
 std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths);
 
