@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/archive_header.h"
+#include "archive/background_count.h"
 #include "archive/format.h"
 #include "archive/payload_coder.h"
 #include "archive/run_messages.h"
@@ -22,7 +23,7 @@ namespace vkz {
 // the way: the counts must come out as the header stored them.
 class RunState::ExtractedFiles : public ByteSink {
  public:
-  explicit ExtractedFiles(RunState& run) : run_(run), buffer_(kBlockSize) {}
+  ExtractedFiles(RunState& run, uint64_t total) : run_(run), buffer_(kBlockSize), count_(total) {}
 
   void Start() {
     run_.OpenOutput(0);
@@ -31,7 +32,7 @@ class RunState::ExtractedFiles : public ByteSink {
 
   void Write(const uint8_t* data, size_t size) override {
     // The decoder yields no more bytes than the sizes add up to.
-    CountBytes(data, size, counts_.data());
+    count_.Add(data, size);
     while (size > 0 && index_ <= run_.lastFileIndex) {
       const int64_t missing = run_.storedSizes[index_] - written_;
       const size_t take = static_cast<size_t>(std::min<int64_t>(missing, static_cast<int64_t>(size)));
@@ -48,9 +49,10 @@ class RunState::ExtractedFiles : public ByteSink {
 
   bool AllWritten() const { return index_ > run_.lastFileIndex; }
 
-  bool CountsMatch(const FreqTable& stored) const {
+  bool CountsMatch(const FreqTable& stored) {
+    const BackgroundCount::Counts& counts = count_.Total();
     for (int v = 0; v < 256; ++v)
-      if (counts_[v] != static_cast<uint64_t>(stored[v])) return false;
+      if (counts[v] != static_cast<uint64_t>(stored[v])) return false;
     return true;
   }
 
@@ -93,7 +95,7 @@ class RunState::ExtractedFiles : public ByteSink {
   size_t fill_ = 0;
   int32_t index_ = 0;
   int64_t written_ = 0;
-  std::array<uint64_t, 256> counts_{};
+  BackgroundCount count_;
 };
 
 void RunState::Decode() {
@@ -188,7 +190,7 @@ void RunState::DecodePayload(const std::string& archivePath) {
   }
   int64_t total = 0;
   for (int32_t size : storedSizes) total += size;
-  ExtractedFiles files(*this);
+  ExtractedFiles files(*this, static_cast<uint64_t>(total));
   files.Start();
   MeteredSource payload(*inStream, &display_);
   DecodePayloadBits(huffman.Root(), payload, static_cast<uint64_t>(total), files);
