@@ -1,6 +1,5 @@
 // The extraction run: every listed archive is unpacked into targetDir.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "archive/run_state.h"
 #include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
-#include "core/byte_count.h"
 #include "core/errors.h"
 
 namespace vkz {
