@@ -151,7 +151,8 @@ void RunState::DecodeArchive(const ListEntry& entry) {
   storedSizes = std::move(header.storedSizes);
   huffman.freqTable = header.freqTable;
   // Every name is checked before the first file is written.
-  for (int32_t i = 0; i <= lastFileIndex; ++i) files_.CheckReplaceable(PathInFolder(targetDir, storedNames[i]));
+  extracted_ = files_.CreateGroup(targetDir);
+  for (int32_t i = 0; i <= lastFileIndex; ++i) extracted_->CheckReplaceable(storedNames[i]);
 
   display_.SetStepText("Membentuk pohon huffman...");
   display_.Repaint();
@@ -164,7 +165,6 @@ void RunState::DecodeArchive(const ListEntry& entry) {
       archiveSize)
     throw VkzError(DamagedPayloadText(entry.path));
 
-  extracted_ = files_.CreateGroup(targetDir);
   DecodePayload(entry.path);
   // The archive checked out: its files appear now, all of them.
   extracted_->Commit();

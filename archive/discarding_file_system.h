@@ -28,6 +28,7 @@ class DiscardingFileSystem : public FileSystem {
 
   class DiscardedGroup : public OutputGroup {
    public:
+    void CheckReplaceable(const std::string&) override {}
     std::unique_ptr<OutputFile> Create(const std::string&) override { return std::make_unique<Discarded>(); }
     void Commit() override {}
   };

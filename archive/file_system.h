@@ -60,6 +60,8 @@ class OutputFile : public ByteSink {
 class OutputGroup {
  public:
   virtual ~OutputGroup() = default;
+  // As FileSystem::CheckReplaceable, for the file `name` of the group's folder.
+  virtual void CheckReplaceable(const std::string& name) = 0;
   // The file `name` (a plain name, no folder part) of the group's folder.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   virtual void Commit() = 0;

@@ -172,6 +172,7 @@ class LimitedGroup : public OutputGroup {
  public:
   LimitedGroup(FaultyFileSystem& files, std::string folder, int64_t& written)
       : files_(files), folder_(std::move(folder)), real_(files.real.CreateGroup(folder_)), written_(written) {}
+  void CheckReplaceable(const std::string& name) override { real_->CheckReplaceable(name); }
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
     files_.created.push_back(PathInFolder(folder_, name));
     return std::make_unique<LimitedOutput>(real_->Create(name), files_.writeLimit, written_);
