@@ -1,16 +1,17 @@
 // The extraction run: every listed archive is unpacked into targetDir.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "archive/archive_header.h"
-#include "archive/background_count.h"
 #include "archive/format.h"
 #include "archive/payload_coder.h"
 #include "archive/run_messages.h"
 #include "archive/run_state.h"
 #include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
+#include "core/byte_count.h"
 #include "core/errors.h"
 
 namespace vkz {
@@ -21,7 +22,7 @@ namespace vkz {
 // the way: the counts must come out as the header stored them.
 class RunState::ExtractedFiles : public ByteSink {
  public:
-  ExtractedFiles(RunState& run, uint64_t total) : run_(run), buffer_(kBlockSize), count_(total) {}
+  explicit ExtractedFiles(RunState& run) : run_(run), buffer_(kBlockSize) {}
 
   void Start() {
     run_.OpenOutput(0);
@@ -29,8 +30,9 @@ class RunState::ExtractedFiles : public ByteSink {
   }
 
   void Write(const uint8_t* data, size_t size) override {
-    // The decoder yields no more bytes than the sizes add up to.
-    count_.Add(data, size);
+    // Counted while the block is still in the cache. The decoder yields no
+    // more bytes than the sizes add up to.
+    CountBytes(data, size, counts_.data());
     while (size > 0 && index_ <= run_.lastFileIndex) {
       const int64_t missing = run_.storedSizes[index_] - written_;
       const size_t take = static_cast<size_t>(std::min<int64_t>(missing, static_cast<int64_t>(size)));
@@ -47,10 +49,9 @@ class RunState::ExtractedFiles : public ByteSink {
 
   bool AllWritten() const { return index_ > run_.lastFileIndex; }
 
-  bool CountsMatch(const FreqTable& stored) {
-    const BackgroundCount::Counts& counts = count_.Total();
+  bool CountsMatch(const FreqTable& stored) const {
     for (int v = 0; v < 256; ++v)
-      if (counts[v] != static_cast<uint64_t>(stored[v])) return false;
+      if (counts_[v] != static_cast<uint64_t>(stored[v])) return false;
     return true;
   }
 
@@ -93,7 +94,7 @@ class RunState::ExtractedFiles : public ByteSink {
   size_t fill_ = 0;
   int32_t index_ = 0;
   int64_t written_ = 0;
-  BackgroundCount count_;
+  std::array<uint64_t, 256> counts_{};
 };
 
 void RunState::Decode() {
@@ -188,7 +189,7 @@ void RunState::DecodePayload(const std::string& archivePath) {
   }
   int64_t total = 0;
   for (int32_t size : storedSizes) total += size;
-  ExtractedFiles files(*this, static_cast<uint64_t>(total));
+  ExtractedFiles files(*this);
   files.Start();
   MeteredSource payload(*inStream, &display_);
   DecodePayloadBits(huffman.Root(), payload, static_cast<uint64_t>(total), files);
