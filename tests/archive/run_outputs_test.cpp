@@ -40,6 +40,11 @@ TEST_F(ExistingOutputs, WriteProtectedNamesAreRefusedForOrdinaryUsers) {
         CannotCreateText(scratch / "lindung.vkz", "Permission denied"))
       return 3;
     if (!log.empty() || ReadFile(scratch / "lindung.vkz") != "arsip lama") return 4;
+    // Where nothing is in the way, the same user unpacks the archive whole.
+    fs::create_directory(scratch / "bebas");
+    if (ErrorOf([&] { Extract({scratch / "arsip.vkz"}, scratch / "bebas"); }) != "(no error)" ||
+        ReadFile(scratch / "bebas/lindung.txt") != "isi baru" || ReadFile(scratch / "bebas/baru.txt") != "baru")
+      return 5;
     return 0;
   });
   if (failed == kCannotDropPrivileges) GTEST_SKIP() << "cannot run a process as uid and gid 65534 here";
