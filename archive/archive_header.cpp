@@ -107,7 +107,7 @@ int64_t RequiredPayloadSize(const TNodePohon* root, const FreqTable& counts) {
   int64_t bits = 0;
   // A lone leaf still costs one bit per byte.
   if (root != nullptr) CodeBits(root, IsLeaf(root) ? 1 : 0, counts, bits);
-  return bits / 8 + 1;
+  return (bits + 7) / 8;
 }
 
 }  // namespace vkz

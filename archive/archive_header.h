@@ -35,8 +35,9 @@ bool IsSafeStoredName(std::string_view name);
 ArchiveHeader ReadArchiveHeader(ByteSource& in, int64_t archiveSize, const std::string& archivePath,
                                 ProgressBar& bar);
 
-// The payload bytes the format needs for these counts under this tree:
-// floor(B / 8) + 1 for B code bits.
+// The payload bytes that hold all B code bits of these counts under this
+// tree: ceil(B / 8). The writer adds a final byte when B is a multiple of 8,
+// but it holds no bit, so an archive without it is still whole.
 int64_t RequiredPayloadSize(const TNodePohon* root, const FreqTable& counts);
 
 }  // namespace vkz

@@ -1,5 +1,6 @@
 // The extraction run: every listed archive is unpacked into targetDir.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -10,13 +11,15 @@
 #include "archive/run_state.h"
 #include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
+#include "core/byte_count.h"
 #include "core/errors.h"
 
 namespace vkz {
 
 // Hands the decoded bytes to the stored files in turn, each written in blocks
-// of 65,536 bytes and renamed to its name as soon as it holds all its bytes.
-// Empty files are made as the stream reaches them and take no bytes.
+// of 65,536 bytes and finished as soon as it holds all its bytes; empty files
+// are made as the stream reaches them and take no bytes. Counts every byte on
+// the way: the counts must come out as the header stored them.
 class RunState::ExtractedFiles : public ByteSink {
  public:
   explicit ExtractedFiles(RunState& run) : run_(run), buffer_(kBlockSize) {}
@@ -27,6 +30,9 @@ class RunState::ExtractedFiles : public ByteSink {
   }
 
   void Write(const uint8_t* data, size_t size) override {
+    // Counted while the block is still in the cache. The decoder yields no
+    // more bytes than the sizes add up to.
+    CountBytes(data, size, counts_.data());
     while (size > 0 && index_ <= run_.lastFileIndex) {
       const int64_t missing = run_.storedSizes[index_] - written_;
       const size_t take = static_cast<size_t>(std::min<int64_t>(missing, static_cast<int64_t>(size)));
@@ -42,6 +48,12 @@ class RunState::ExtractedFiles : public ByteSink {
   }
 
   bool AllWritten() const { return index_ > run_.lastFileIndex; }
+
+  bool CountsMatch(const FreqTable& stored) const {
+    for (int v = 0; v < 256; ++v)
+      if (counts_[v] != static_cast<uint64_t>(stored[v])) return false;
+    return true;
+  }
 
  private:
   void Put(const uint8_t* data, size_t size) {
@@ -82,10 +94,12 @@ class RunState::ExtractedFiles : public ByteSink {
   size_t fill_ = 0;
   int32_t index_ = 0;
   int64_t written_ = 0;
+  std::array<uint64_t, 256> counts_{};
 };
 
 void RunState::Decode() {
   try {
+    CheckListedArchives();
     startTime = clock_.TimeOfDay();
     display_.SetStateText("Sedang menirmampatkan...");
     display_.SetStepText("Inisialisasi...");
@@ -111,10 +125,17 @@ void RunState::Decode() {
   display_.SetPosition(display_.Minimum());
 }
 
+// Before the first busy text, so that a refusal leaves the display as it was.
+void RunState::CheckListedArchives() {
+  for (int i = 0; i < list_.Count(); ++i) {
+    // Never opened unless regular: a FIFO would block the run for good.
+    const std::string path = list_.Entry(i).path;
+    const FileKind kind = files_.Stat(path).kind;
+    if (kind == FileKind::Folder || kind == FileKind::Other) throw VkzError(NotRegularFileText(path));
+  }
+}
+
 void RunState::DecodeArchive(const ListEntry& entry) {
-  // Never opened unless regular: a FIFO would block the run for good.
-  const FileKind kind = files_.Stat(entry.path).kind;
-  if (kind == FileKind::Folder || kind == FileKind::Other) throw VkzError(NotRegularFileText(entry.path));
   inStream = files_.OpenRead(entry.path);
   display_.SetStateText("Sedang menirmampatkan arsip VKZ:    " + entry.name);
   display_.Repaint();
@@ -130,6 +151,9 @@ void RunState::DecodeArchive(const ListEntry& entry) {
   storedNames = std::move(header.storedNames);
   storedSizes = std::move(header.storedSizes);
   huffman.freqTable = header.freqTable;
+  // Every name is checked before the first file is written.
+  extracted_ = files_.CreateGroup(targetDir);
+  for (int32_t i = 0; i <= lastFileIndex; ++i) extracted_->CheckReplaceable(std::string(storedNames[i]));
 
   display_.SetStepText("Membentuk pohon huffman...");
   display_.Repaint();
@@ -143,6 +167,9 @@ void RunState::DecodeArchive(const ListEntry& entry) {
     throw VkzError(DamagedPayloadText(entry.path));
 
   DecodePayload(entry.path);
+  // The archive checked out: its files appear now, all of them.
+  extracted_->Commit();
+  extracted_.reset();
   huffman.ReleaseTree();
   inStream.reset();
   outStream.reset();
@@ -160,19 +187,19 @@ void RunState::DecodePayload(const std::string& archivePath) {
     }
     return;
   }
-  ExtractedFiles files(*this);
-  files.Start();
   int64_t total = 0;
   for (int32_t size : storedSizes) total += size;
+  ExtractedFiles files(*this);
+  files.Start();
   MeteredSource payload(*inStream, &display_);
   DecodePayloadBits(huffman.Root(), payload, static_cast<uint64_t>(total), files);
   if (!files.AllWritten()) throw VkzError(DamagedPayloadText(archivePath));
+  if (!files.CountsMatch(huffman.freqTable)) throw VkzError(DamagedContentText(archivePath));
 }
 
 void RunState::OpenOutput(int32_t index) {
-  const bool joined = targetDir.empty() || targetDir.back() == '/';
   const std::string name(storedNames[index]);
-  outStream = files_.Create(targetDir + (joined ? "" : "/") + name);
+  outStream = extracted_->Create(name);
   display_.SetStepText("Menulis hasil nirmampat, arsip:    " + name);
   display_.Repaint();
 }

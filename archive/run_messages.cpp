@@ -30,7 +30,7 @@ std::string ArchiveIsListedText(const std::string& archivePath) {
 }
 
 std::string FileChangedText(const std::string& path) {
-  return "Ukuran file \"" + path + "\" berubah selama pemampatan. Pemampatan dibatalkan";
+  return "File \"" + path + "\" berubah selama pemampatan. Pemampatan dibatalkan";
 }
 
 std::string DamagedHeaderText(const std::string& archivePath) {
@@ -45,6 +45,20 @@ std::string UnsafeStoredNameText(const std::string& archivePath) {
 
 std::string DamagedPayloadText(const std::string& archivePath) {
   return "Arsip \"" + archivePath + "\" rusak: data kode huffman terpotong atau tidak lengkap";
+}
+
+std::string DamagedContentText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath + "\" rusak: isi hasil nirmampat tidak sesuai dengan jumlah byte di header";
+}
+
+std::string UnstorableNameText(const std::string& path) {
+  return "File \"" + path +
+         "\" tidak dapat dimampatkan: namanya di dalam arsip akan kosong, \".\" atau \"..\". Ganti nama file tersebut";
+}
+
+std::string SameStoredNameText(const std::string& firstPath, const std::string& secondPath) {
+  return "File \"" + firstPath + "\" dan \"" + secondPath +
+         "\" akan tersimpan dengan nama yang sama di dalam arsip. Ganti nama salah satu file";
 }
 
 }  // namespace vkz

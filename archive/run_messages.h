@@ -27,5 +27,8 @@ std::string FileChangedText(const std::string& path);
 std::string DamagedHeaderText(const std::string& archivePath);
 std::string UnsafeStoredNameText(const std::string& archivePath);
 std::string DamagedPayloadText(const std::string& archivePath);
+std::string DamagedContentText(const std::string& archivePath);
+std::string UnstorableNameText(const std::string& path);
+std::string SameStoredNameText(const std::string& firstPath, const std::string& secondPath);
 
 }  // namespace vkz

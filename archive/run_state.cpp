@@ -6,6 +6,15 @@ bool SameFile(const FileInfo& a, const FileInfo& b) {
   return a.kind != FileKind::Missing && b.kind != FileKind::Missing && a.device == b.device && a.inode == b.inode;
 }
 
+bool Unchanged(const FileInfo& a, const FileInfo& b) {
+  return SameFile(a, b) && a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  const bool joined = folder.empty() || folder.back() == '/';
+  return folder + (joined ? "" : "/") + name;
+}
+
 RunState::RunState(ProgressDisplay& display, ProcessingList& list, FileSystem& files, Clock& clock)
     : display_(display), list_(list), files_(files), clock_(clock) {}
 
@@ -13,7 +22,8 @@ RunState::~RunState() { Close(); }
 
 void RunState::Close() {
   inStream.reset();
-  outStream.reset();  // an unfinished output removes its temporary file
+  outStream.reset();  // an unfinished output removes what it wrote
+  extracted_.reset();
   huffman.ReleaseTree();
 }
 

@@ -51,24 +51,36 @@ class RunState {
 
  private:
   class ExtractedFiles;
+  // What the first pass saw of a listed file, for the second to compare.
+  struct FirstLook {
+    FileInfo info;
+    uint64_t countsDigest = 0;
+  };
 
-  // Compression.
-  std::string SetUpCompression(const std::string& chosenName);
+  // Compression. The checks come before the first busy text, so that a
+  // refusal leaves the display as it was.
+  void CheckBeforeCompression(const std::string& archivePath);
   void CheckListedFiles(const std::string& archivePath);
-  std::vector<int32_t> WriteHeaderAndCount(const std::string& archivePath);
+  void SetUpCompression(const std::string& archivePath);
+  std::vector<FirstLook> WriteHeaderAndCount(const std::string& archivePath);
   void DeriveCode();
   CompressionFigures CodeStatistics() const;
   void WriteCounts();
-  void WritePayload(const std::vector<int32_t>& countedSizes);
+  void WritePayload(const std::vector<FirstLook>& firstLooks);
   void FinishCompression(CompressionFigures figures, const std::string& decimalSeparator);
 
   // Extraction.
+  void CheckListedArchives();
   void DecodeArchive(const ListEntry& entry);
   void DecodePayload(const std::string& archivePath);
   void OpenOutput(int32_t index);
 
   // After an error: closes what is open, removes unfinished output.
   void Close();
+
+  // The files of the archive being extracted, put in place together once the
+  // whole archive has checked out.
+  std::unique_ptr<OutputGroup> extracted_;
 
   ProgressDisplay& display_;
   ProcessingList& list_;

@@ -14,7 +14,8 @@ const char* const kUsageText =
     "  -C DIREKTORI  direktori tujuan untuk x\n"
     "  --help        tampilkan bantuan ini\n"
     "\n"
-    "Status keluar: 0 berhasil, 1 proses gagal, 2 kesalahan penggunaan.\n";
+    "Status keluar: 0 berhasil, 1 proses gagal, 2 kesalahan penggunaan,\n"
+    "128 + nomor sinyal bila dihentikan oleh SIGINT, SIGTERM atau SIGHUP.\n";
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "core/errors.h"
+#include "platform/files/interrupt_cleanup.h"
 
 int main(int argc, char** argv) {
   using namespace vkz::cli;
   std::setlocale(LC_ALL, "");
+  vkz::RemoveTemporariesOnInterrupt(vkz::AfterInterrupt::ExitWith128PlusSignal);
   Invocation invocation;
   try {
     invocation = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -2,9 +2,9 @@
 // bytes claim, the run may only
 //   - unpack them into the target folder as plain files, one for each stored
 //     name, each as long as its stored size, or
-//   - refuse them with a VkzError, leaving only the stored files it had
-//     completed before (a payload can run short of its sizes only once it is
-//     decoded, as codes of other lengths than the counts foretell come out);
+//   - refuse them with a VkzError, leaving none of their files (a damaged
+//     payload shows only once it is decoded, so files are finished before the
+//     refusal, but only a whole archive puts its files in place);
 // it never writes beside the target folder, never leaves a temporary file,
 // never touches the archive, and never crashes, hangs or allocates without
 // bound (the sanitizers and libFuzzer's limits watch those).
@@ -99,19 +99,13 @@ void CheckScratchRoot(const Scratch& scratch, const uint8_t* data, size_t size) 
   if (ReadWhole(scratch.archive) != std::vector<uint8_t>(data, data + size)) Fail("the archive was changed");
 }
 
-// The first `count` stored files at their stored sizes, a later file of a
-// name replacing an earlier one.
-std::map<std::string, uintmax_t> FirstStoredFiles(const vkz::RunState& run, size_t count) {
+// The stored files at their stored sizes, a later file of a name replacing an
+// earlier one.
+std::map<std::string, uintmax_t> StoredFiles(const vkz::RunState& run) {
   std::map<std::string, uintmax_t> files;
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < run.storedNames.size(); ++i)
     files[std::string(run.storedNames.at(i))] = static_cast<uintmax_t>(run.storedSizes.at(i));
   return files;
-}
-
-bool HoldsCompletedPrefix(const vkz::RunState& run, const std::map<std::string, uintmax_t>& contents) {
-  for (size_t count = 0; count <= run.storedNames.size(); ++count)
-    if (contents == FirstStoredFiles(run, count)) return true;
-  return false;
 }
 
 void EmptyTarget(const Scratch& scratch) {
@@ -146,11 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::map<std::string, uintmax_t> contents = TargetContents(scratch);
   if (unpacked) {
     if (list.Count() != 0) Fail("a whole run left its entry in the list");
-    if (contents != FirstStoredFiles(run, run.storedNames.size()))
+    if (contents != StoredFiles(run))
       Fail("the target folder does not hold the stored files at their stored sizes");
   } else {
     if (list.Count() != 1) Fail("a refused archive left the list");
-    if (!HoldsCompletedPrefix(run, contents)) Fail("a refused archive left a partial or unlisted file");
+    if (!contents.empty()) Fail("a refused archive left a file in the target folder");
   }
   EmptyTarget(scratch);
   return 0;

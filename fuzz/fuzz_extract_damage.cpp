@@ -12,10 +12,6 @@
 //   - Either way nothing is written beside the target folder and the archive
 //     is left as it was.
 //
-// Built with VKZ_FUZZ_CURRENT_EXTRACTION, it checks only what extraction did
-// before counts were verified and files committed together: a refusal may
-// leave the stored files completed before it, and a success is not counted.
-//
 // Input (missing bytes read as 0):
 //   byte 0       bit 0: the target folder already holds a file of the first
 //                stored name; bit 1: the decoder's portable loops, not BMI2
@@ -285,7 +281,6 @@ std::map<std::string, uintmax_t> SizesOf(const Folder& folder) {
 void CheckUnpacked(const Folder& before, const Folder& after, const StoredHeader& header) {
   if (SizesOf(after) != Overlay(before, header, header.names.size()))
     Fail("a damaged archive unpacked, but not into its stored files at their stored sizes");
-#ifndef VKZ_FUZZ_CURRENT_EXTRACTION
   if (std::set<std::string>(header.names.begin(), header.names.end()).size() != header.names.size())
     return;  // a later file of a name replaced an earlier one: its bytes cannot be counted
   std::array<int64_t, 256> counted{};
@@ -293,18 +288,9 @@ void CheckUnpacked(const Folder& before, const Folder& after, const StoredHeader
     for (uint8_t byte : after.at(name)) ++counted[byte];
   for (int v = 0; v < 256; ++v)
     if (counted[v] != header.counts[v]) Fail("a damaged archive unpacked into bytes its count table does not hold");
-#endif
 }
 
-void CheckRefused(const Folder& before, const Folder& after, const std::optional<StoredHeader>& header) {
-#ifdef VKZ_FUZZ_CURRENT_EXTRACTION
-  // The stored files completed before the damage showed may stay.
-  if (header)
-    for (size_t count = 0; count <= header->names.size(); ++count)
-      if (SizesOf(after) == Overlay(before, *header, count)) return;
-#else
-  (void)header;
-#endif
+void CheckRefused(const Folder& before, const Folder& after) {
   if (after != before) Fail("a refused archive changed the target folder");
 }
 
@@ -355,13 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool onlyPaddingLost = archive.size() + 1 == packed.size() &&
                                std::equal(archive.begin(), archive.end(), packed.begin()) &&
                                CodeBits(packedHeader->counts) % 8 == 0;
-  bool whole = archive == packed;
-#ifndef VKZ_FUZZ_CURRENT_EXTRACTION
-  whole = whole || onlyPaddingLost;
-#else
-  (void)onlyPaddingLost;
-#endif
-  if (whole) {
+  if (archive == packed || onlyPaddingLost) {
     if (refusal) Fail("an undamaged archive was refused: " + *refusal);
     Folder expected;
     for (const auto& [name, bytes] : files) expected[name] = bytes;
@@ -370,7 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!header) Fail("an archive without a whole header unpacked");
     CheckUnpacked(before, after, *header);
   } else {
-    CheckRefused(before, after, header);
+    CheckRefused(before, after);
   }
   EmptyFolder(scratch.target);
   return 0;

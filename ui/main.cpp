@@ -1,11 +1,13 @@
 // kompresi-vorkel: the window program.
 #include <iostream>
 
+#include "platform/files/interrupt_cleanup.h"
 #include "ui/display_check.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
 
 int main(int argc, char** argv) {
+  vkz::RemoveTemporariesOnInterrupt(vkz::AfterInterrupt::DefaultAction);
   if (!vkz::ui::HasDisplay(vkz::ui::CurrentDisplayEnvironment())) {
     std::cerr << vkz::ui::NoDisplayMessage(argv[0]) << std::endl;
     return 1;

@@ -1,14 +1,15 @@
 #include "platform/files/posix_file_system.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "archive/run_messages.h"
 #include "core/errors.h"
+#include "platform/files/posix_outputs.h"
 
 namespace vkz {
 namespace {
@@ -19,6 +20,13 @@ FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::Regular;
   if (S_ISDIR(mode)) return FileKind::Folder;
   return FileKind::Other;
+}
+
+int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
+
+FileInfo InfoOf(const struct stat& st) {
+  return {KindOf(st.st_mode),           st.st_size, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
 class PosixInputFile : public InputFile {
@@ -34,75 +42,24 @@ class PosixInputFile : public InputFile {
     }
   }
 
-  int64_t Size() const override {
+  int64_t Size() const override { return Info().size; }
+
+  FileInfo Info() const override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw VkzError(kStreamReadError);
-    return st.st_size;
+    return InfoOf(st);
   }
 
  private:
   int fd_;
 };
-
-class PosixOutputFile : public OutputFile {
- public:
-  PosixOutputFile(int fd, std::string temporaryPath, std::string finalPath)
-      : fd_(fd), temporaryPath_(std::move(temporaryPath)), finalPath_(std::move(finalPath)) {}
-
-  ~PosixOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporaryPath_.c_str());
-  }
-
-  void Write(const uint8_t* data, size_t size) override {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw VkzError(kStreamWriteError);
-      data += n;
-      size -= static_cast<size_t>(n);
-      written_ += n;
-    }
-  }
-
-  int64_t Size() const override { return written_; }
-
-  void Commit() override {
-    const int fd = fd_;
-    fd_ = -1;
-    // Some file systems report a failed write only when the file is closed.
-    if (::close(fd) != 0) throw VkzError(kStreamWriteError);
-    if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0)
-      throw VkzError(CannotCreateText(finalPath_, Reason(errno)));
-    committed_ = true;
-  }
-
- private:
-  int fd_;
-  std::string temporaryPath_;
-  std::string finalPath_;
-  int64_t written_ = 0;
-  bool committed_ = false;
-};
-
-// A hidden name beside the final one, so that the rename stays within one
-// file system. The final name is shortened so the result fits a name's limit.
-std::string TemporaryPathFor(const std::string& path, std::mt19937_64& random) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string tag;
-  for (int i = 0; i < 8; ++i) tag += kLetters[random() % (sizeof kLetters - 1)];
-  return folder + "." + name.substr(0, 128) + "." + tag + ".vkz-part";
-}
 
 }  // namespace
 
 FileInfo PosixFileSystem::Stat(const std::string& path) const {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  return {KindOf(st.st_mode), st.st_size, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return InfoOf(st);
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
@@ -119,22 +76,14 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<PosixInputFile>(fd);
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
-  struct stat existing {};
-  const bool exists = ::lstat(path.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) throw VkzError(NotRegularFileText(path));
+void PosixFileSystem::CheckReplaceable(const std::string& path) const { CheckReplaceablePath(path); }
 
-  static std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporaryPath = TemporaryPathFor(path, random);
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) throw VkzError(CannotCreateText(path, Reason(errno)));
-    // A replaced file keeps its permissions.
-    if (exists && S_ISREG(existing.st_mode)) ::fchmod(fd, existing.st_mode & 07777);
-    return std::make_unique<PosixOutputFile>(fd, temporaryPath, path);
-  }
-  throw VkzError(CannotCreateText(path, Reason(EEXIST)));
+std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
+  return CreateOutputFile(path, anonymousOutputs_);
+}
+
+std::unique_ptr<OutputGroup> PosixFileSystem::CreateGroup(const std::string& folder) {
+  return CreateOutputGroup(folder, anonymousOutputs_);
 }
 
 }  // namespace vkz

@@ -1,14 +1,26 @@
 #pragma once
 // Files on this system, with the toolkit's error texts and the system's reasons.
+// Outputs are written to anonymous files (O_TMPFILE) and linked into place
+// when complete, where the file system allows it; elsewhere to hidden named
+// temporaries, which an interrupt removes (interrupt_cleanup.h).
 #include "archive/file_system.h"
 
 namespace vkz {
 
 class PosixFileSystem : public FileSystem {
  public:
+  // `anonymousOutputs` false always uses named temporaries, as on a file
+  // system without O_TMPFILE.
+  explicit PosixFileSystem(bool anonymousOutputs = true) : anonymousOutputs_(anonymousOutputs) {}
+
   FileInfo Stat(const std::string& path) const override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+  void CheckReplaceable(const std::string& path) const override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override;
+
+ private:
+  bool anonymousOutputs_;
 };
 
 }  // namespace vkz

@@ -36,8 +36,8 @@ struct Replay {
 const Replay kReplays[] = {
     // The counts and the payload's length fit, but the payload decodes into
     // longer codes than the counts foretell, so it runs out in the third file:
-    // the two files completed before stay, the third never appears.
-    {"short-payload-after-two-files.vkz", DamagedPayloadText, {{"text", 300}, {"leaf", 7}}},
+    // none of the archive's files appears, not even the two completed before.
+    {"short-payload-after-two-files.vkz", DamagedPayloadText, {}},
 };
 
 class FuzzRegression : public ::testing::TestWithParam<Replay> {

@@ -2,7 +2,11 @@
 // outputs that appear only when complete, and nothing opened that could block.
 #include "platform/files/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,20 +15,11 @@
 
 #include "archive/run_messages.h"
 #include "core/errors.h"
+#include "platform/files/interrupt_cleanup.h"
 #include "run_test_support.h"
 
 namespace vkz::testing {
 namespace {
-
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const VkzError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 void WriteText(OutputFile& out, const std::string& text) {
   out.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -36,27 +31,87 @@ class PosixFiles : public ::testing::Test {
   PosixFileSystem files;
 };
 
+// Where the file system has anonymous files, an output has no name at all
+// until it is committed; elsewhere it has one hidden temporary name.
+bool AnonymousFilesWork(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+std::vector<std::string> HiddenNames(const ScratchFolder& scratch) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : scratch.Names())
+    if (name[0] == '.') hidden.push_back(name);
+  return hidden;
+}
+
 TEST_F(PosixFiles, OutputAppearsUnderItsNameOnlyOnCommit) {
-  const std::string path = scratch / "hasil.bin";
-  auto out = files.Create(path);
-  WriteText(*out, "isi");
-  EXPECT_FALSE(Exists(path));
-  EXPECT_EQ(out->Size(), 3);
-  out->Commit();
-  out.reset();
-  EXPECT_EQ(ReadFile(path), "isi");
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"hasil.bin"});
+  for (bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "named");
+    PosixFileSystem files(anonymous);
+    const std::string path = scratch / (anonymous ? "anonim.bin" : "bernama.bin");
+    auto out = files.Create(path);
+    WriteText(*out, "isi");
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(HiddenNames(scratch).size(), anonymous && AnonymousFilesWork(scratch.path()) ? 0u : 1u);
+    EXPECT_EQ(out->Size(), 3);
+    out->Commit();
+    out.reset();
+    EXPECT_EQ(ReadFile(path), "isi");
+    EXPECT_TRUE(HiddenNames(scratch).empty());
+  }
+  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"anonim.bin", "bernama.bin"}));
 }
 
 TEST_F(PosixFiles, UncommittedOutputLeavesTheOldFileAndNoTemporaryFile) {
   const std::string path = scratch / "lama.bin";
   WriteFile(path, "lama");
-  {
-    auto out = files.Create(path);
-    WriteText(*out, "baru tapi belum selesai");
+  for (bool anonymous : {true, false}) {
+    {
+      auto out = PosixFileSystem(anonymous).Create(path);
+      WriteText(*out, "baru tapi belum selesai");
+    }
+    EXPECT_EQ(ReadFile(path), "lama");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"lama.bin"});
   }
-  EXPECT_EQ(ReadFile(path), "lama");
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"lama.bin"});
+}
+
+TEST_F(PosixFiles, GroupFilesAppearTogetherWhenTheGroupIsCommitted) {
+  for (bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "named");
+    fs::remove_all(scratch / "a");
+    fs::remove_all(scratch / "b");
+    WriteFile(scratch / "a", "lama");
+    PosixFileSystem files(anonymous);
+    auto group = files.CreateGroup(scratch.path());
+    const std::pair<const char*, const char*> written[] = {{"a", "baru"}, {"b", "bb"}, {"a", "lebih baru"}};
+    for (const auto& [name, text] : written) {
+      auto out = group->Create(name);
+      WriteText(*out, text);
+      out->Commit();
+    }
+    // Finished but waiting, in one hidden folder.
+    EXPECT_EQ(ReadFile(scratch / "a"), "lama");
+    EXPECT_FALSE(Exists(scratch / "b"));
+    EXPECT_EQ(HiddenNames(scratch).size(), 1u);
+    group->Commit();
+    EXPECT_EQ(ReadFile(scratch / "a"), "lebih baru");
+    EXPECT_EQ(ReadFile(scratch / "b"), "bb");
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"a", "b"}));
+
+    group = files.CreateGroup(scratch.path());
+    auto finished = group->Create("a");
+    WriteText(*finished, "tidak pernah");
+    finished->Commit();
+    auto unfinished = group->Create("c");
+    WriteText(*unfinished, "tidak pernah");
+    group.reset();
+    unfinished.reset();
+    EXPECT_EQ(ReadFile(scratch / "a"), "lebih baru");
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"a", "b"}));
+  }
 }
 
 TEST_F(PosixFiles, CommitReplacesALinkNotWhatItPointsTo) {
@@ -142,6 +197,64 @@ TEST_F(PosixFiles, UnreadableInputCarriesTheReason) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// In a child: an archive being written and a group with a finished file and
+// one being written, as a compression and an extraction hold them, then the
+// signal. Returns the child's wait status.
+int InterruptedChild(const std::string& folder, bool anonymous, std::function<void()> install, int signal) {
+  const pid_t child = fork();
+  if (child == 0) {
+    install();
+    PosixFileSystem files(anonymous);
+    auto archive = files.Create(folder + "/arsip.vkz");
+    WriteText(*archive, std::string(100000, 'a'));
+    auto group = files.CreateGroup(folder + "/keluar");
+    auto finished = group->Create("selesai");
+    WriteText(*finished, "selesai");
+    finished->Commit();
+    auto unfinished = group->Create("setengah");
+    WriteText(*unfinished, std::string(100000, 'b'));
+    raise(signal);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(PosixFiles, InterruptsLeaveNoTemporaryBehind) {
+  fs::create_directory(scratch / "keluar");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (bool anonymous : {true, false}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (anonymous ? ", anonymous" : ", named"));
+      const int exited = InterruptedChild(
+          scratch.path(), anonymous,
+          [] { RemoveTemporariesOnInterrupt(AfterInterrupt::ExitWith128PlusSignal); }, signal);
+      EXPECT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 128 + signal) << exited;
+      const int killed = InterruptedChild(
+          scratch.path(), anonymous, [] { RemoveTemporariesOnInterrupt(AfterInterrupt::DefaultAction); }, signal);
+      EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == signal) << killed;
+      EXPECT_EQ(scratch.Names(), std::vector<std::string>{"keluar"});
+      EXPECT_TRUE(fs::is_empty(scratch / "keluar"));
+    }
+  }
+}
+
+// Nothing can clean up after SIGKILL: an anonymous output vanishes with the
+// process, and only the finished files of a group stay, in its hidden folder.
+TEST_F(PosixFiles, KillLeavesOnlyTheFinishedFilesOfAGroup) {
+  if (!AnonymousFilesWork(scratch.path())) GTEST_SKIP() << "no anonymous files on " << scratch.path();
+  fs::create_directory(scratch / "keluar");
+  const int status = InterruptedChild(scratch.path(), true, [] {}, SIGKILL);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"keluar"});
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(scratch / "keluar"))
+    left.push_back(fs::relative(entry.path(), scratch / "keluar").string());
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0][0], '.');
+  EXPECT_EQ(left[1], left[0] + "/selesai");
 }
 
 }  // namespace

@@ -15,16 +15,6 @@
 namespace vkz::testing {
 namespace {
 
-template <class Run>
-std::string ErrorOf(Run run) {
-  try {
-    run();
-  } catch (const VkzError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
-
 std::array<int32_t, 256> Counts(std::initializer_list<std::pair<uint8_t, int32_t>> counts) {
   std::array<int32_t, 256> table{};
   for (const auto& [value, count] : counts) table[value] = count;
@@ -112,7 +102,7 @@ TEST_F(Corrections, TruncatedPayloadIsRefusedBeforeAnyFileIsWritten) {
   }
 }
 
-TEST_F(Corrections, DamagedPayloadKeepsEarlierFilesAndLeavesNoPartOrLaterFile) {
+TEST_F(Corrections, DamagedArchiveLeavesNoneOfItsFilesAndEarlierArchivesStay) {
   // 'a' dominates, so its code is one bit; flipping the bits after the first
   // file into the other value turns the rest into longer codes, and the
   // second file runs short of bytes.
@@ -130,12 +120,14 @@ TEST_F(Corrections, DamagedPayloadKeepsEarlierFilesAndLeavesNoPartOrLaterFile) {
   const size_t payloadStart = 4 + 3 * 260 + 1024;
   for (size_t i = payloadStart + 2; i < archive.size(); ++i) archive[i] = flipped;
   WriteFile(scratch / "rusak.vkz", archive);
+  WriteFile(scratch / "baik.vkz", ExpectedArchive({{"g", "baik"}}));
   WriteFile(Out("f2"), "isi lama");
 
-  EXPECT_EQ(ExtractError(scratch / "rusak.vkz"), DamagedPayloadText(scratch / "rusak.vkz"));
-  EXPECT_EQ(ReadFile(Out("f1")), "abcd");
+  EXPECT_EQ(ErrorOf([&] { Extract({scratch / "baik.vkz", scratch / "rusak.vkz"}, scratch / "out"); }),
+            DamagedPayloadText(scratch / "rusak.vkz"));
+  EXPECT_EQ(OutNames(), (std::vector<std::string>{"f2", "g"}));
   EXPECT_EQ(ReadFile(Out("f2")), "isi lama");
-  EXPECT_EQ(OutNames(), (std::vector<std::string>{"f1", "f2"}));
+  EXPECT_EQ(ReadFile(Out("g")), "baik");
   EXPECT_EQ(list->Count(), 1);
 }
 
@@ -172,13 +164,12 @@ TEST_F(Corrections, ArchiveAppearsUnderItsNameOnlyWhenComplete) {
   EXPECT_TRUE(Exists(scratch / "baru.vkz"));
 }
 
-TEST_F(Corrections, FailedExtractionRemovesTheFileBeingWritten) {
+TEST_F(Corrections, FailedExtractionLeavesNoFileOfTheArchive) {
   Compress(Put({{"kecil", "abc"}, {"besar", std::string(300000, 'z') + "xy"}}), scratch / "d");
   files = FaultyFileSystem();
   files.writeLimit = 3 + 65536;
   EXPECT_EQ(ExtractError(scratch / "d.vkz"), kStreamWriteError);
-  EXPECT_EQ(OutNames(), std::vector<std::string>{"kecil"});
-  EXPECT_EQ(ReadFile(Out("kecil")), "abc");
+  EXPECT_TRUE(OutNames().empty());
 }
 
 TEST_F(Corrections, FileThatChangesLengthBetweenThePassesIsRefused) {

@@ -1,5 +1,8 @@
 // What the runs show, in order: texts, repaints, the bar's range and every
 // position it is set to, the list's removals, and the final messages.
+#include <functional>
+
+#include "archive/run_messages.h"
 #include "run_fixture.h"
 
 namespace vkz::testing {
@@ -144,6 +147,58 @@ TEST_F(RunDisplay, ExtractionMessageReportsTheTime) {
     EXPECT_EQ(display.message,
               std::string("Penirmampatan Berhasil!!!\r\n\r\nStatistik penirmampatan:\r\n\r\nWaktu: ") + c.text);
   }
+}
+
+TEST_F(RunDisplay, RefusalsBeforeARunLeaveTheDisplayAsItWas) {
+  const std::vector<std::string> paths = Put({{"a.txt", "abb"}, {"akhir\\", "x"}, {"c.vkz", "bukan arsip"}});
+  fs::create_directory(In("d"));
+  WriteFile(In("d/a.txt"), "lain");
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"a folder listed", [&] { Compress({paths[0], In("d")}, scratch / "x"); }},
+      {"a name the archive cannot hold", [&] { Compress({paths[0], paths[1]}, scratch / "x"); }},
+      {"two files of one name", [&] { Compress({paths[0], In("d/a.txt")}, scratch / "x"); }},
+      {"the archive listed", [&] { Compress({paths[0], paths[2]}, paths[2]); }},
+      {"a total at the limit",
+       [&] {
+         std::vector<ListEntry> entries = EntriesFor({paths[0]});
+         entries[0].sizeText = "1048576 KB";
+         list = std::make_unique<RecordingList>(log, entries);
+         list->UpdateTotalSize();
+         log.clear();
+         RunState run(display, *list, files, clock);
+         run.Encode(scratch / "x", ".");
+       }},
+      {"a folder listed for extraction", [&] { Extract({In("d")}, scratch / "out"); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(ErrorOf(c.run), "(no error)") << c.what;
+    EXPECT_TRUE(log.empty()) << c.what << ": " << log.front();
+  }
+}
+
+TEST_F(RunDisplay, ErrorsInsideARunKeepTheBusyTexts) {
+  CompressSmallCase();
+  // "abb" codes as 0 1 1: with the first bit set it decodes as "bbb".
+  std::string archive = ReadFile(scratch / "hasil.vkz");
+  archive[4 + 2 * 260 + 1024] ^= '\x80';
+  WriteFile(scratch / "hasil.vkz", archive);
+  EXPECT_EQ(ErrorOf([&] { Extract({scratch / "hasil.vkz"}, scratch / "out"); }),
+            DamagedContentText(scratch / "hasil.vkz"));
+  const std::vector<std::string> expected = {
+      "state Sedang menirmampatkan...", "step Inisialisasi...", "repaint",
+      "state Sedang menirmampatkan arsip VKZ:    hasil.vkz", "repaint",
+      "min 0", "pos 0", "max 2573", "step Baca header...", "repaint",
+      "pos 256", "pos 260", "pos 516", "pos 520", "pos 1544",
+      "step Membentuk pohon huffman...", "repaint",
+      "pos 2056", "pos 2568",
+      "step Menulis hasil nirmampat, arsip:    a.txt", "repaint",
+      "pos 2569", "pos 2569",
+      "step Menulis hasil nirmampat, arsip:    e.txt", "repaint",
+  };
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "run_test_support.h"
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -160,6 +164,50 @@ std::unique_ptr<InputFile> FaultyFileSystem::OpenRead(const std::string& path) {
 std::unique_ptr<OutputFile> FaultyFileSystem::Create(const std::string& path) {
   created.push_back(path);
   return std::make_unique<LimitedOutput>(real.Create(path), writeLimit, written_);
+}
+
+namespace {
+
+class LimitedGroup : public OutputGroup {
+ public:
+  LimitedGroup(FaultyFileSystem& files, std::string folder, int64_t& written)
+      : files_(files), folder_(std::move(folder)), real_(files.real.CreateGroup(folder_)), written_(written) {}
+  void CheckReplaceable(const std::string& name) override { real_->CheckReplaceable(name); }
+  std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    files_.created.push_back(PathInFolder(folder_, name));
+    return std::make_unique<LimitedOutput>(real_->Create(name), files_.writeLimit, written_);
+  }
+  void Commit() override { real_->Commit(); }
+
+ private:
+  FaultyFileSystem& files_;
+  std::string folder_;
+  std::unique_ptr<OutputGroup> real_;
+  int64_t& written_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputGroup> FaultyFileSystem::CreateGroup(const std::string& folder) {
+  return std::make_unique<LimitedGroup>(*this, folder, written_);
+}
+
+int AsOrdinaryUser(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return kCannotDropPrivileges;
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(kCannotDropPrivileges);
+    int result = 1;
+    try {
+      result = body();
+    } catch (...) {
+    }
+    _exit(result);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths) {

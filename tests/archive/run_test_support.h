@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/file_system.h"
+#include "core/errors.h"
 #include "archive/run_interfaces.h"
 #include "archive/vector_processing_list.h"
 #include "platform/files/posix_file_system.h"
@@ -18,6 +19,17 @@
 namespace vkz::testing {
 
 namespace fs = std::filesystem;
+
+// The text of the VkzError the call raises, or "(no error)".
+template <class Call>
+std::string ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const VkzError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
 
 class ScratchFolder {
  public:
@@ -105,7 +117,9 @@ class FaultyFileSystem : public FileSystem {
  public:
   FileInfo Stat(const std::string& path) const override { return real.Stat(path); }
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+  void CheckReplaceable(const std::string& path) const override { real.CheckReplaceable(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override;
 
   PosixFileSystem real;
   // Runs before the n-th opening (1, 2, ...) of a path for reading.
@@ -113,12 +127,18 @@ class FaultyFileSystem : public FileSystem {
   // Every output fails with "Stream write error" once this many bytes went
   // through all outputs together.
   int64_t writeLimit = -1;
-  std::vector<std::string> created;
+  std::vector<std::string> created;  // final paths of the outputs, files of groups included
 
  private:
   std::map<std::string, int> openings_;
   int64_t written_ = 0;
 };
+
+// Runs `body` in a child process as an ordinary user (uid and gid 65534 when
+// this process is the superuser, who may write any file) and returns its
+// result, or kCannotDropPrivileges. The child touches nothing of the parent.
+inline constexpr int kCannotDropPrivileges = 99;
+int AsOrdinaryUser(const std::function<int()>& body);
 
 // Entries as the window would list these paths: own name, KB rounded up, path.
 std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths);

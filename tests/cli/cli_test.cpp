@@ -1,10 +1,17 @@
 // The vkz tool as a user runs it: arguments, outputs, error texts, exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +182,143 @@ TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
   EXPECT_EQ(listed.status, 1);
   EXPECT_EQ(listed.err, "Arsip \"kepala.vkz\" rusak: header tidak sesuai dengan isi arsip.\n");
   EXPECT_EQ(listed.out, "kepala.vkz:\n\nbaik.vkz:\n5006\ta\n");
+}
+
+// A vkz process started in the background, and what it is writing.
+class Running {
+ public:
+  Running(const std::string& folder, const std::vector<std::string>& arguments) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::vector<char*> argv = {const_cast<char*>(VKZ_BINARY)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(VKZ_BINARY, argv.data());
+    _exit(127);
+  }
+
+  // The furthest position of the files it holds open for writing inside
+  // `folder`, or -1: the sign that its output is being written.
+  int64_t WritePosition(const std::string& folder) const {
+    int64_t furthest = -1;
+    const std::string process = "/proc/" + std::to_string(pid_);
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(process + "/fd", ignored)) {
+      const std::string target = fs::read_symlink(entry.path(), ignored).string();
+      if (target.rfind(folder + "/", 0) != 0) continue;
+      std::ifstream info(process + "/fdinfo/" + entry.path().filename().string());
+      std::string key;
+      int64_t position = -1;
+      unsigned flags = 0;
+      while (info >> key) {
+        if (key == "pos:") info >> position;
+        if (key == "flags:") info >> std::oct >> flags >> std::dec;
+      }
+      if ((flags & O_ACCMODE) == O_WRONLY) furthest = std::max(furthest, position);
+    }
+    return furthest;
+  }
+
+  // Waits until `ready` holds, then stops the process where it stands: the
+  // signal then arrives while the output is being written, however fast the
+  // machine. False if the process ended first.
+  bool StopWhen(const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > deadline || waitpid(pid_, &status_, WNOHANG) != 0) return false;
+      usleep(200);
+    }
+    kill(pid_, SIGSTOP);
+    return waitpid(pid_, &status_, WUNTRACED) == pid_ && WIFSTOPPED(status_) && ready();
+  }
+
+  int Signal(int signal) {
+    kill(pid_, signal);
+    kill(pid_, SIGCONT);
+    while (waitpid(pid_, &status_, 0) == pid_ && WIFSTOPPED(status_)) {
+    }
+    return status_;
+  }
+
+  ~Running() {
+    if (waitpid(pid_, &status_, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+    }
+  }
+
+ private:
+  pid_t pid_;
+  int status_ = 0;
+};
+
+bool AnonymousFilesWork(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd >= 0) close(fd);
+  return fd >= 0;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
+  // Zeros cost no disk space to read and keep vkz busy for a while.
+  Spit(At("kecil"), "sebuah file kecil");
+  Spit(At("nol"), "");
+  fs::resize_file(At("nol"), 200 << 20);
+  ASSERT_EQ(Run({"-q", "c", "dua.vkz", "kecil", "nol"}).status, 0);
+  fs::create_directory(At("keluar"));
+  const std::vector<std::string> before = Entries(root_);
+  const int64_t header = 4 + 260 * 2 + 1024;
+  const bool anonymous = AnonymousFilesWork(root_);
+
+  std::vector<int> signals = {SIGINT, SIGTERM, SIGHUP};
+  if (anonymous) signals.push_back(SIGKILL);
+  for (int signal : signals) {
+    SCOPED_TRACE(strsignal(signal));
+    {
+      Running compression(root_, {"-q", "c", "baru.vkz", "kecil", "nol"});
+      ASSERT_TRUE(compression.StopWhen([&] { return compression.WritePosition(root_) > header; }));
+      const int status = compression.Signal(signal);
+      if (signal == SIGKILL)
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      else
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+      EXPECT_EQ(Entries(root_), before);
+    }
+    {
+      // Stopped once "kecil" is finished, waiting to be put in place, and
+      // "nol" is being written.
+      Running extraction(root_, {"-q", "x", "-C", "keluar", "dua.vkz"});
+      ASSERT_TRUE(extraction.StopWhen([&] {
+        for (const std::string& name : Entries(At("keluar")))
+          if (name.size() > 6 && name.compare(name.size() - 6, 6, "/kecil") == 0)
+            return extraction.WritePosition(At("keluar")) > 0;
+        return false;
+      }));
+      const int status = extraction.Signal(signal);
+      if (signal == SIGKILL) {
+        // Only the finished file, under a hidden temporary name.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        const std::vector<std::string> left = Entries(At("keluar"));
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(left[0][0], '.');
+        EXPECT_EQ(left[1], left[0] + "/kecil");
+        fs::remove_all(At("keluar/" + left[0]));
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+      }
+      EXPECT_EQ(Entries(root_), before);
+    }
+  }
 }
 
 }  // namespace
