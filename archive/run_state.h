@@ -37,6 +37,10 @@ class RunState {
   // Set by the caller before Decode: the folder the files go into.
   std::string targetDir;
 
+  // Threads that count, code and decode: 0 takes as many as the machine has,
+  // 1 keeps all work on the caller's thread. The bits on disk never depend on it.
+  int workerCount = 0;
+
   // Run state, kept between runs as the window program keeps it.
   std::unique_ptr<InputFile> inStream;
   std::unique_ptr<OutputFile> outStream;
