@@ -1,6 +1,7 @@
 #include "platform/shell/shell_folder.h"
 
 #include "platform/shell/entry_facts.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/folder_listing.h"
 #include "platform/shell/item_icons.h"
 #include "platform/shell/known_places.h"
@@ -8,8 +9,6 @@
 #include "platform/shell/shared_folders.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
@@ -33,8 +32,8 @@ bool IsUsableName(const QString& name) {
 
 // Never replaces an existing entry, which plain rename() would do silently.
 bool RenameNoReplace(const QString& from, const QString& to) {
-  const QByteArray source = QFile::encodeName(from);
-  const QByteArray target = QFile::encodeName(to);
+  const QByteArray source = EncodeFileName(from);
+  const QByteArray target = EncodeFileName(to);
   if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
     return true;
   }
@@ -45,8 +44,7 @@ bool RenameNoReplace(const QString& from, const QString& to) {
 }
 
 bool ParentIsWritable(const QString& path) {
-  const QString parent = QFileInfo(path).path();
-  return access(QFile::encodeName(parent).constData(), W_OK | X_OK) == 0;
+  return access(EncodeFileName(ParentPath(path)).constData(), W_OK | X_OK) == 0;
 }
 
 unsigned EntryAttributes(const QString& path, const IdElement& entry, unsigned wanted) {
@@ -78,7 +76,8 @@ int16_t CompareSortKeys(const SortKey& a, const SortKey& b) {
 }
 
 QString PathOf(const ItemIdList& absolute) {
-  QString path = DesktopFolder();
+  // Only the Desktop's own items start from the desktop folder.
+  QString path = absolute.empty() || absolute.front().kind == IdKind::Entry ? DesktopFolder() : QString();
   for (const IdElement& element : absolute) {
     switch (element.kind) {
       case IdKind::Computer: path.clear(); break;
@@ -213,7 +212,7 @@ std::optional<IdElement> Folder::setNameOf(const ItemIdList& relative, const QSt
   const ItemIdList full = Concat(absoluteId_, relative);
   if (full.empty() || full.back().kind != IdKind::Entry || !IsUsableName(newName)) return std::nullopt;
   const QString from = PathOf(full);
-  const QString to = JoinPath(QFileInfo(from).path(), newName);
+  const QString to = JoinPath(ParentPath(from), newName);
   if (!RenameNoReplace(from, to)) return std::nullopt;
   return IdElement{IdKind::Entry, full.back().folderHint, newName};
 }
