@@ -47,10 +47,15 @@ bool ParentIsWritable(const QString& path) {
   return access(EncodeFileName(ParentPath(path)).constData(), W_OK | X_OK) == 0;
 }
 
-unsigned EntryAttributes(const QString& path, const IdElement& entry, unsigned wanted) {
+// The path is worked out only for the bits that need the file system.
+unsigned EntryAttributes(const ItemIdList& full, unsigned wanted) {
+  const IdElement& entry = full.back();
   unsigned attributes = kAttrFileSystem;
   if (entry.folderHint) attributes |= kAttrFolder;
   if (IsHiddenName(entry.text)) attributes |= kAttrHidden;
+  wanted &= kAttrCanRename | kAttrCanDelete | (entry.folderHint ? kAttrHasSubfolder | kAttrShare : 0u);
+  if (!wanted) return attributes;
+  const QString path = PathOf(full);
   if ((wanted & (kAttrCanRename | kAttrCanDelete)) && ParentIsWritable(path)) {
     attributes |= kAttrCanRename | kAttrCanDelete;
   }
@@ -154,10 +159,11 @@ std::optional<std::vector<IdElement>> Folder::enumObjects(unsigned enumFlags) co
 }
 
 QString Folder::displayNameOf(const ItemIdList& relative, unsigned nameFlags) const {
-  const ItemIdList full = Concat(absoluteId_, relative);
   const bool parsing = (nameFlags & kNameForParsing) && !(nameFlags & kNameInFolder);
-  if (full.empty()) return parsing ? DesktopFolder() : QString::fromLatin1(kDesktopName);
-  const IdElement& last = full.back();
+  // The whole id is joined only for a path; a name needs the last element.
+  const ItemIdList full = parsing || relative.empty() ? Concat(absoluteId_, relative) : ItemIdList{};
+  if (relative.empty() && full.empty()) return parsing ? DesktopFolder() : QString::fromLatin1(kDesktopName);
+  const IdElement& last = relative.empty() ? full.back() : relative.back();
   switch (last.kind) {
     case IdKind::Computer:
       return QString::fromLatin1(parsing ? kComputerParsingName : kComputerName);
@@ -176,7 +182,7 @@ unsigned Folder::attributesOf(const ItemIdList& relative, unsigned wanted) const
     case IdKind::Computer: return kAttrFolder | kAttrHasSubfolder;
     case IdKind::Home:
     case IdKind::Drive: return PlaceAttributes(last.text, wanted);
-    case IdKind::Entry: return EntryAttributes(PathOf(full), last, wanted);
+    case IdKind::Entry: return EntryAttributes(full, wanted);
   }
   return 0;
 }
