@@ -1,6 +1,7 @@
 // The processing list at 100,000 entries: the add command taking every row
 // of a folder of 100,000 files from the folder list, and the commands that
 // walk the list (remove, the extract command's prune, the total). Offscreen.
+#include "bench/browser/big_folder.h"
 #include "platform/shell/shell_folder.h"
 #include "ui/add_selected_files.h"
 #include "ui/browser/browser_setup.h"
@@ -8,34 +9,15 @@
 #include "ui/list_pack_entries.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QItemSelection>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kRows = 100000;
-
-QString BigFolder() {
-  static QTemporaryDir dir;
-  static const bool made = [] {
-    for (int i = 0; i < kRows; ++i) {
-      const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("file%1.dat").arg(i)));
-      const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) ::close(fd);
-    }
-    return true;
-  }();
-  (void)made;
-  return dir.path();
-}
 
 // listPack and its status-bar field, as the main window has them.
 struct ProcessingList {
@@ -65,7 +47,7 @@ struct ProcessingList {
 
 void BM_AddEverySelectedRow(benchmark::State& state) {
   vkz::TShellListView list;
-  list.showFolder(vkz::shell::IdListFromPath(BigFolder()));
+  list.showFolder(vkz::shell::IdListFromPath(vkz::bench::BigFolder(kRows, 0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto processing = std::make_unique<ProcessingList>();

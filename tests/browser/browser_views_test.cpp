@@ -8,6 +8,7 @@
 #include "platform/shell/known_places.h"
 #include "platform/shell/shell_folder.h"
 #include "tests/browser/folder_fixture.h"
+#include "tests/browser/menu_driver.h"
 #include "tests/browser/stub_opener.h"
 #include "tests/browser/test_home.h"
 #include "ui/browser/browser_setup.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QtTest>
 #include <algorithm>
 
@@ -92,23 +92,6 @@ void RenameWithKeys(QAbstractItemView& view, const QString& newName) {
   QTest::keyClick(editor, Qt::Key_Return);
 }
 
-// Picks an entry of the menu that is open, by its caption.
-void ChooseFromOpenMenu(const QString& caption) {
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  QVERIFY(menu);
-  for (QAction* action : menu->actions()) {
-    if (action->text() == caption) menu->setActiveAction(action);
-  }
-  QCOMPARE(menu->activeAction() ? menu->activeAction()->text() : QString(), caption);
-  QTest::keyClick(menu, Qt::Key_Return);
-}
-
-// A right-click on a list row, as the view receives it.
-void RightClickRow(TShellListView& list, int row) {
-  const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
-  QApplication::sendEvent(list.viewport(), &event);
-}
 
 }  // namespace
 
@@ -499,10 +482,10 @@ class BrowserViewsTest : public QObject {
     QTimer::singleShot(0, [&] {
       fixture.makeFile("a.txt");
       QTRY_COMPARE(list.itemCount(), 2);  // b.txt is now the second row
-      ChooseFromOpenMenu(QStringLiteral("Delete"));
+      test::ChooseFromOpenMenu(QStringLiteral("Delete"));
     });
     list.setCurrentIndex(list.model()->index(0, 0));
-    RightClickRow(list, 0);
+    test::RightClickAt(list, list.visualRect(list.model()->index(0, 0)));
     QVERIFY(!QFileInfo::exists(fixture.pathOf("b.txt")));
     QVERIFY(QFileInfo::exists(fixture.pathOf("a.txt")));
     QCOMPARE(RowNames(list), QStringList({"a.txt"}));

@@ -2,6 +2,7 @@
 // process, and watchers stop cleanly while changes keep arriving.
 #include "platform/shell/shell_folder.h"
 #include "tests/browser/folder_fixture.h"
+#include "tests/browser/menu_driver.h"
 #include "tests/browser/test_home.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_change_notifier.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
@@ -61,21 +61,6 @@ struct WatchingTree {
   }
   TShellTreeView tree;
 };
-
-void RightClickSelectedNode(TShellTreeView& tree) {
-  const QPoint at = tree.visualItemRect(tree.selectedNode()).center();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
-  QApplication::sendEvent(tree.viewport(), &event);
-}
-
-void ChooseFromOpenMenu(const QString& caption) {
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  QVERIFY(menu);
-  for (QAction* action : menu->actions()) {
-    if (action->text() == caption) menu->setActiveAction(action);
-  }
-  QTest::keyClick(menu, Qt::Key_Return);
-}
 
 shell::ItemIdList IdAt(const TShellTreeView& tree, int x, int y) {
   auto* node = static_cast<ShellTreeNode*>(tree.itemAt(x, y));
@@ -139,9 +124,9 @@ class ChangeNotifierTest : public QObject {
           dialog->accept();
         }
       });
-      ChooseFromOpenMenu(verb);
+      test::ChooseFromOpenMenu(verb);
     });
-    RightClickSelectedNode(tree);
+    test::RightClickAt(tree, tree.visualItemRect(tree.selectedNode()));
     if (verb == QLatin1String("Properties")) {
       QCOMPARE(dialogTitle, QStringLiteral("watched Properties"));
       return;
