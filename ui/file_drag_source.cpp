@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/shell/drive_path.h"
+#include "platform/shell/file_transfer.h"
 #include "ui/browser/t_shell_list_view.h"
 
 namespace vkz::ui {
@@ -100,7 +101,7 @@ void FileDragSource::StartDrag() {
   for (const QModelIndex& row : rows) {
     const QString path = list_->item(row.row())->parsingPath();
     if (!shell::IsDrivePath(path)) continue;
-    files.append(QUrl::fromLocalFile(path));
+    files.append(shell::FileUrlOf(path));
     if (!first.isValid()) first = row;
   }
   if (files.isEmpty()) return;

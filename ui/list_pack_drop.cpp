@@ -1,23 +1,21 @@
 #include "ui/list_pack_drop.h"
 
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <string_view>
 #include <sys/stat.h>
 
 #include "platform/shell/drive_path.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/size_text.h"
 #include "ui/list_pack_entries.h"
 #include "ui/local_file_uris.h"
-#include "ui/path_bytes.h"
 
 namespace vkz::ui {
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
-constexpr int kPathColumn = 2;
 
 std::optional<QList<QByteArray>> DroppedFiles(const QMimeData* data) {
   if (!data || !data->hasFormat(kUriList)) return std::nullopt;
@@ -68,13 +66,12 @@ bool ListPackDrop::eventFilter(QObject* watched, QEvent* event) {
 // file that is gone has no size to list.
 void ListPackDrop::AddDropped(const QList<QByteArray>& paths) {
   for (const QByteArray& path : paths) {
-    const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+    const QString name = shell::DecodeFileName(path.mid(path.lastIndexOf('/') + 1));
     if (name.isEmpty() || path.contains('\0') || entries_.HasName(name)) continue;
     if (!shell::IsDrivePath(std::string_view(path.constData(), size_t(path.size())))) continue;
     struct stat facts;
     if (stat(path.constData(), &facts) != 0 || S_ISDIR(facts.st_mode)) continue;
-    entries_.Append(name, shell::SizeText(facts.st_size), QFile::decodeName(path));
-    KeepPathBytes(listPack_->topLevelItem(entries_.Count() - 1), kPathColumn, path);
+    entries_.Append(name, shell::SizeText(facts.st_size), shell::DecodeFileName(path));
   }
   updateTotalSize_();
 }

@@ -1,18 +1,28 @@
 #pragma once
 // listPack seen as the runs' processing list: each row is an entry (name, size
 // text, path), and panel 1 of the status bar shows the entries' total size.
+// Names and paths are file-name texts of the shell namespace: the list shows
+// them as the screen shows names, and hands the runs their exact bytes.
+#include <QHash>
+#include <QMetaObject>
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "archive/run_interfaces.h"
 
 class QLabel;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vkz::ui {
 
 class ListPackEntries : public ProcessingList {
  public:
   ListPackEntries(QTreeWidget* listPack, QLabel* totalField);
+  ~ListPackEntries() override;
+  ListPackEntries(const ListPackEntries&) = delete;
+  ListPackEntries& operator=(const ListPackEntries&) = delete;
 
   int Count() const override;
   ListEntry Entry(int index) const override;
@@ -22,17 +32,40 @@ class ListPackEntries : public ProcessingList {
   void UpdateTotalSize() override;
   std::string TotalSizeText() const override;
 
+  struct NewEntry {
+    QString name;
+    QString sizeText;
+    QString path;
+  };
   void Append(const QString& name, const QString& sizeText, const QString& path);
-  // Names compare exactly, letter case included.
+  // Appends in order, inserted into the list at once.
+  void Append(const std::vector<NewEntry>& entries);
+  // Names compare exactly, letter case included; a look-up, not a walk.
   bool HasName(const QString& name) const;
   QString NameAt(int index) const;
   void RemoveAt(int index);
-  // From the last selected entry to the first, drawn once at the end.
+  // The selected entries go, drawn once at the end; one pass over the list.
   void RemoveSelected();
+  // The entries whose names fail `keep` go; the others keep their order and
+  // their selection. One pass over the list.
+  void KeepOnly(const std::function<bool(const QString& name)>& keep);
 
  private:
+  void CountNames(int first, int last, int step);
+  void RebuildNames() const;
+  // Takes every row out at once, drops those `drop` marks, and puts the rest
+  // back at once.
+  void Rebuild(const std::function<bool(int row)>& drop);
+  void Reselect(const std::vector<char>& marked);
+
   QTreeWidget* listPack_;
   QLabel* totalField_;
+  // How many entries have each name, kept in step with the list's rows by
+  // the list's own signals, so that rows added or removed by anyone count.
+  mutable QHash<QString, int> names_;
+  mutable bool namesStale_ = true;
+  bool appending_ = false;
+  std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace vkz::ui

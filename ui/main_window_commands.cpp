@@ -5,7 +5,8 @@
 
 #include "archive/format.h"
 #include "archive/run_state.h"
-#include "platform/shell/drive_path.h"
+#include "platform/shell/file_names.h"
+#include "ui/add_selected_files.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/command_warnings.h"
 #include "ui/list_pack_entries.h"
@@ -19,7 +20,9 @@ namespace vkz::ui {
 namespace {
 
 // The extension test reads a name as the format stores it: its first 255 bytes.
-bool IsArchiveName(const QString& name) { return HasExtension(name.toStdString().substr(0, 255), "vkz"); }
+bool IsArchiveName(const QString& name) {
+  return HasExtension(shell::EncodeFileName(name).toStdString().substr(0, 255), "vkz");
+}
 
 }  // namespace
 
@@ -30,20 +33,8 @@ void TformMain::Hapus1Click() { RemoveSelectedEntries(); }
 void TformMain::spbtnExtractClick() { ExtractCommand(); }
 void TformMain::Extract1Click() { ExtractCommand(); }
 
-// Takes the browser list's selected rows from the top, whatever order they
-// were selected in; each row looked at is deselected, taken or not.
 void TformMain::AddSelectedFiles() {
-  while (ShellListView1->selectedCount() > 0) {
-    const std::shared_ptr<TShellFolder> item = ShellListView1->selectedShellItem();
-    const ShellListRow* row = ShellListView1->firstSelectedRow();
-    if (!item || !row) break;
-    const QString name = item->inFolderName();
-    if (!listEntries_->HasName(name) && !item->isFolder()) {
-      const QString path = item->parsingPath();
-      if (shell::IsDrivePath(path)) listEntries_->Append(name, row->subItems.value(0), path);
-    }
-    ShellListView1->deselect(*row);
-  }
+  ui::AddSelectedFiles(*ShellListView1, *listEntries_);
   updateTotalSize();
 }
 
@@ -75,13 +66,7 @@ void TformMain::ExtractCommand() {
   } else if (allArchives) {
     ShowWindow(targetDirectory);
   } else if (WarnAndAsk(kNotAllArchivesText)) {
-    for (int i = 0; i < listEntries_->Count();) {
-      if (IsArchiveName(listEntries_->NameAt(i))) {
-        ++i;
-      } else {
-        listEntries_->RemoveAt(i);
-      }
-    }
+    listEntries_->KeepOnly(IsArchiveName);
     if (listEntries_->Count() == 0) {
       Warn(kNoArchiveLeftText);
     } else {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/shell/drive_path.h"
+#include "platform/shell/file_names.h"
 #include "ui/browser/object_types.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/fonts.h"
@@ -93,7 +94,7 @@ void TtargetDirectory::ApplyConfirmRule() {
 void TtargetDirectory::okeButtClick() {
   const auto item = targetTreeView->selectedShellItem();
   if (!item) return;
-  formMain->targetDir() = item->parsingPath().toStdString();
+  formMain->targetDir() = shell::EncodeFileName(item->parsingPath()).toStdString();
   formMain->setEnabled(true);
   close();
   ShowWindow(formMain);

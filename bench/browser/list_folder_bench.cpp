@@ -1,42 +1,23 @@
 // Listing a folder of 100,000 files: the time until the list has drawn its
 // first rows, and the heap the listed folder holds. Runs offscreen.
+#include "bench/browser/big_folder.h"
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_list_view.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kFileCount = 100000;
 
-QString BigFolder() {
-  static QTemporaryDir dir;
-  static const bool made = [] {
-    for (int i = 0; i < kFileCount; ++i) {
-      const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("file%1.dat").arg(i)));
-      const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) ::close(fd);
-    }
-    for (int i = 0; i < 100; ++i) QDir(dir.path()).mkdir(QStringLiteral("folder%1").arg(i));
-    return true;
-  }();
-  (void)made;
-  return dir.path();
-}
-
 double HeapInUseMB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 void BM_ListFolderOf100kFiles(benchmark::State& state) {
-  const vkz::shell::ItemIdList id = vkz::shell::IdListFromPath(BigFolder());
+  const vkz::shell::ItemIdList id = vkz::shell::IdListFromPath(vkz::bench::BigFolder(kFileCount, 100));
   double heldMB = 0;
   int rows = 0;
   for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "platform/shell/entry_facts.h"
 
-#include <QFile>
+#include "platform/shell/file_names.h"
+
 #include <sys/stat.h>
 
 namespace vkz::shell {
@@ -15,15 +16,13 @@ EntryType TypeOf(mode_t mode) {
   return EntryType::File;
 }
 
-QDateTime FromTimespec(const timespec& time) {
-  return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000);
-}
+qint64 Milliseconds(const timespec& time) { return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000; }
 
 }  // namespace
 
 EntryFacts ReadEntryFacts(const QString& path) {
   EntryFacts facts;
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = EncodeFileName(path);
   struct stat link {};
   if (lstat(native.constData(), &link) != 0) return facts;
   struct stat target = link;
@@ -35,8 +34,8 @@ EntryFacts ReadEntryFacts(const QString& path) {
     facts.type = TypeOf(target.st_mode);
   }
   facts.size = target.st_size;
-  facts.modified = FromTimespec(target.st_mtim);
-  facts.accessed = FromTimespec(target.st_atim);
+  facts.modifiedMs = Milliseconds(target.st_mtim);
+  facts.accessedMs = Milliseconds(target.st_atim);
   facts.mode = target.st_mode;
   facts.owner = target.st_uid;
   return facts;
@@ -44,7 +43,12 @@ EntryFacts ReadEntryFacts(const QString& path) {
 
 bool IsFolderPath(const QString& path) {
   struct stat info {};
-  return stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(EncodeFileName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PathExists(const QString& path) {
+  struct stat info {};
+  return lstat(EncodeFileName(path).constData(), &info) == 0;
 }
 
 }  // namespace vkz::shell

@@ -1,10 +1,12 @@
 #include "platform/shell/folder_columns.h"
 
 #include "platform/shell/entry_facts.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/item_types.h"
 #include "platform/shell/shell_folder.h"
 #include "platform/shell/size_text.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QStorageInfo>
 #include <pwd.h>
@@ -63,8 +65,8 @@ QString FileColumnText(const IdElement& last, const EntryFacts& facts, int colum
   if (facts.type == EntryType::Missing) return {};
   switch (column) {
     case 1: return facts.type == EntryType::Folder ? QString() : SizeText(facts.size);
-    case 2: return TypeText(last.text, facts.type);
-    case 3: return QLocale().toString(facts.modified, QLocale::ShortFormat);
+    case 2: return ShownName(TypeText(last.text, facts.type));
+    case 3: return QLocale().toString(QDateTime::fromMSecsSinceEpoch(facts.modifiedMs), QLocale::ShortFormat);
     case 4: return PermissionText(facts.mode);
     case 5: return OwnerText(facts.owner);
     default: return {};

@@ -1,6 +1,7 @@
 #include "platform/shell/folder_listing.h"
 
-#include <QFile>
+#include "platform/shell/file_names.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,7 @@ namespace {
 class DirectoryReader {
  public:
   explicit DirectoryReader(const QString& path)
-      : dir_(opendir(QFile::encodeName(path).constData())) {}
+      : dir_(opendir(EncodeFileName(path).constData())) {}
   ~DirectoryReader() {
     if (dir_) closedir(dir_);
   }
@@ -49,7 +50,7 @@ std::optional<std::vector<IdElement>> ListFolder(const QString& path, unsigned e
     if (entry->d_name[0] == '.' && !(enumFlags & kEnumHidden)) continue;
     const bool folder = reader.isFolder(entry);
     if (!(enumFlags & (folder ? kEnumFolders : kEnumNonFolders))) continue;
-    entries.push_back(IdElement{IdKind::Entry, folder, QFile::decodeName(entry->d_name)});
+    entries.push_back(IdElement{IdKind::Entry, folder, DecodeFileName(entry->d_name)});
   }
   return entries;
 }

@@ -2,16 +2,15 @@
 
 #include "platform/shell/default_action.h"
 #include "platform/shell/entry_facts.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/file_transfer.h"
 #include "platform/shell/item_types.h"
 #include "platform/shell/shell_folder.h"
 #include "platform/shell/size_text.h"
+#include "platform/shell/trash.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 #include <QLocale>
-#include <QStandardPaths>
 
 namespace vkz::shell {
 namespace {
@@ -26,7 +25,7 @@ bool IsEntry(const ItemIdList& absolute) {
 
 QString PasteTarget(const ItemIdList& absolute) {
   const QString path = PathOf(absolute);
-  return IsFolderPath(path) ? path : QFileInfo(path).path();
+  return IsFolderPath(path) ? path : ParentPath(path);
 }
 
 }  // namespace
@@ -54,42 +53,50 @@ std::vector<MenuEntry> ItemMenu(const ItemIdList& absolute) {
   return menu;
 }
 
-bool InvokeVerb(const ItemIdList& absolute, const QString& verb) {
+VerbResult InvokeVerb(const ItemIdList& absolute, const QString& verb, const OpenFailed& openFailed) {
   const QString path = PathOf(absolute);
-  if (path.isEmpty()) return false;
-  if (verb == QLatin1String("open")) return OpenWithDefaultApp(path);
-  if (verb == QLatin1String("paste")) return PasteFilesInto(PasteTarget(absolute));
-  if (!IsEntry(absolute)) return false;
+  if (path.isEmpty()) return {};
+  if (verb == QLatin1String("open")) {
+    const QString problem = OpenWithDefaultApp(path, openFailed);
+    return {problem.isEmpty(), problem};
+  }
+  if (verb == QLatin1String("paste")) {
+    const TransferReport report = PasteFilesInto(PasteTarget(absolute));
+    return {report.changed, TransferProblemText(report)};
+  }
+  if (!IsEntry(absolute)) return {};
   if (verb == QLatin1String("cut") || verb == QLatin1String("copy")) {
     PutFilesOnClipboard({path}, verb == QLatin1String("cut"));
-    return true;
+    return {true, {}};
   }
   if (verb == QLatin1String("delete")) {
-    // The home trash is made inside the data folder, which a new account may lack.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    return QFile::moveToTrash(path);
+    const QString problem = MoveToTrash(path);
+    return {problem.isEmpty(), problem};
   }
-  return false;
+  return {};
 }
 
 ItemProperties PropertiesOf(const ItemIdList& absolute) {
   const QString path = PathOf(absolute);
   const Folder& desktop = *Folder::Desktop();
   ItemProperties properties;
-  properties.name = desktop.displayNameOf(absolute, kNameInFolder);
-  properties.location = desktop.displayNameOf(WithoutLast(absolute), kNameForParsing);
+  properties.name = ShownName(desktop.displayNameOf(absolute, kNameInFolder));
+  // A virtual folder's parsing name is an id, not a place: it goes by its name.
+  const ItemIdList parent = WithoutLast(absolute);
+  const QString parsing = desktop.displayNameOf(parent, kNameForParsing);
+  properties.location = ShownName(parsing.startsWith(QLatin1String("::{")) ? desktop.displayNameOf(parent, kNameNormal) : parsing);
   if (path.isEmpty()) {
     properties.type = QStringLiteral("System Folder");
     return properties;
   }
   const EntryFacts facts = ReadEntryFacts(path);
   const QLocale locale;
-  properties.type = TypeText(QFileInfo(path).fileName(), facts.type);
+  properties.type = ShownName(TypeText(LastName(path), facts.type));
   if (facts.type != EntryType::Folder) {
     properties.size = SizeText(facts.size) + QStringLiteral(" (%1 bytes)").arg(locale.toString(facts.size));
   }
-  properties.modified = locale.toString(facts.modified, QLocale::LongFormat);
-  properties.accessed = locale.toString(facts.accessed, QLocale::LongFormat);
+  properties.modified = locale.toString(QDateTime::fromMSecsSinceEpoch(facts.modifiedMs), QLocale::LongFormat);
+  properties.accessed = locale.toString(QDateTime::fromMSecsSinceEpoch(facts.accessedMs), QLocale::LongFormat);
   return properties;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/shell/known_places.h"
 
+#include "platform/shell/entry_facts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,8 +13,10 @@ namespace vkz::shell {
 QString HomeFolder() { return QDir::cleanPath(QDir::homePath()); }
 
 QString DesktopFolder() {
-  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  if (!desktop.isEmpty() && QFileInfo(desktop).isDir()) return QDir::cleanPath(desktop);
+  // Where the desktop is comes from a settings file, read once; whether it is
+  // there is asked each time.
+  static const QString desktop = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  if (!desktop.isEmpty() && desktop != QLatin1String(".") && IsFolderPath(desktop)) return desktop;
   return HomeFolder();
 }
 

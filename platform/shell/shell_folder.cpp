@@ -1,6 +1,7 @@
 #include "platform/shell/shell_folder.h"
 
 #include "platform/shell/entry_facts.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/folder_listing.h"
 #include "platform/shell/item_icons.h"
 #include "platform/shell/known_places.h"
@@ -8,8 +9,6 @@
 #include "platform/shell/shared_folders.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
@@ -33,8 +32,8 @@ bool IsUsableName(const QString& name) {
 
 // Never replaces an existing entry, which plain rename() would do silently.
 bool RenameNoReplace(const QString& from, const QString& to) {
-  const QByteArray source = QFile::encodeName(from);
-  const QByteArray target = QFile::encodeName(to);
+  const QByteArray source = EncodeFileName(from);
+  const QByteArray target = EncodeFileName(to);
   if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
     return true;
   }
@@ -45,14 +44,18 @@ bool RenameNoReplace(const QString& from, const QString& to) {
 }
 
 bool ParentIsWritable(const QString& path) {
-  const QString parent = QFileInfo(path).path();
-  return access(QFile::encodeName(parent).constData(), W_OK | X_OK) == 0;
+  return access(EncodeFileName(ParentPath(path)).constData(), W_OK | X_OK) == 0;
 }
 
-unsigned EntryAttributes(const QString& path, const IdElement& entry, unsigned wanted) {
+// The path is worked out only for the bits that need the file system.
+unsigned EntryAttributes(const ItemIdList& full, unsigned wanted) {
+  const IdElement& entry = full.back();
   unsigned attributes = kAttrFileSystem;
   if (entry.folderHint) attributes |= kAttrFolder;
   if (IsHiddenName(entry.text)) attributes |= kAttrHidden;
+  wanted &= kAttrCanRename | kAttrCanDelete | (entry.folderHint ? kAttrHasSubfolder | kAttrShare : 0u);
+  if (!wanted) return attributes;
+  const QString path = PathOf(full);
   if ((wanted & (kAttrCanRename | kAttrCanDelete)) && ParentIsWritable(path)) {
     attributes |= kAttrCanRename | kAttrCanDelete;
   }
@@ -78,7 +81,8 @@ int16_t CompareSortKeys(const SortKey& a, const SortKey& b) {
 }
 
 QString PathOf(const ItemIdList& absolute) {
-  QString path = DesktopFolder();
+  // Only the Desktop's own items start from the desktop folder.
+  QString path = absolute.empty() || absolute.front().kind == IdKind::Entry ? DesktopFolder() : QString();
   for (const IdElement& element : absolute) {
     switch (element.kind) {
       case IdKind::Computer: path.clear(); break;
@@ -155,10 +159,11 @@ std::optional<std::vector<IdElement>> Folder::enumObjects(unsigned enumFlags) co
 }
 
 QString Folder::displayNameOf(const ItemIdList& relative, unsigned nameFlags) const {
-  const ItemIdList full = Concat(absoluteId_, relative);
   const bool parsing = (nameFlags & kNameForParsing) && !(nameFlags & kNameInFolder);
-  if (full.empty()) return parsing ? DesktopFolder() : QString::fromLatin1(kDesktopName);
-  const IdElement& last = full.back();
+  // The whole id is joined only for a path; a name needs the last element.
+  const ItemIdList full = parsing || relative.empty() ? Concat(absoluteId_, relative) : ItemIdList{};
+  if (relative.empty() && full.empty()) return parsing ? DesktopFolder() : QString::fromLatin1(kDesktopName);
+  const IdElement& last = relative.empty() ? full.back() : relative.back();
   switch (last.kind) {
     case IdKind::Computer:
       return QString::fromLatin1(parsing ? kComputerParsingName : kComputerName);
@@ -177,7 +182,7 @@ unsigned Folder::attributesOf(const ItemIdList& relative, unsigned wanted) const
     case IdKind::Computer: return kAttrFolder | kAttrHasSubfolder;
     case IdKind::Home:
     case IdKind::Drive: return PlaceAttributes(last.text, wanted);
-    case IdKind::Entry: return EntryAttributes(PathOf(full), last, wanted);
+    case IdKind::Entry: return EntryAttributes(full, wanted);
   }
   return 0;
 }
@@ -213,7 +218,7 @@ std::optional<IdElement> Folder::setNameOf(const ItemIdList& relative, const QSt
   const ItemIdList full = Concat(absoluteId_, relative);
   if (full.empty() || full.back().kind != IdKind::Entry || !IsUsableName(newName)) return std::nullopt;
   const QString from = PathOf(full);
-  const QString to = JoinPath(QFileInfo(from).path(), newName);
+  const QString to = JoinPath(ParentPath(from), newName);
   if (!RenameNoReplace(from, to)) return std::nullopt;
   return IdElement{IdKind::Entry, full.back().folderHint, newName};
 }

@@ -1,13 +1,18 @@
 // The three views on a temporary folder tree: order, sizes, navigation, the
 // views keeping in step, the combo's entries, type-ahead, renaming, deleting.
 #include "core/errors.h"
+#include "platform/shell/file_names.h"
+#include "platform/shell/item_menu.h"
 #include "platform/shell/mounted_drives.h"
 #include "platform/shell/name_order.h"
 #include "platform/shell/known_places.h"
 #include "platform/shell/shell_folder.h"
 #include "tests/browser/folder_fixture.h"
+#include "tests/browser/menu_driver.h"
+#include "tests/browser/stub_opener.h"
 #include "tests/browser/test_home.h"
 #include "ui/browser/browser_setup.h"
+#include "ui/browser/properties_dialog.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
@@ -15,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 #include <algorithm>
@@ -75,6 +81,17 @@ void MakeMixedFolder(const test::FolderFixture& fixture) {
 }
 
 const QStringList kMixedOrder = {"9_dir", "10_dir", "A_dir", "b_dir", "a.txt", "file9", "file10", "Z.txt"};
+
+// F2, a new name typed over the old one, and Enter, all as key presses.
+void RenameWithKeys(QAbstractItemView& view, const QString& newName) {
+  QTest::keyClick(&view, Qt::Key_F2);
+  auto* editor = view.findChild<QLineEdit*>();
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, newName);
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
 
 }  // namespace
 
@@ -396,6 +413,169 @@ class BrowserViewsTest : public QObject {
     views.tree.runVerb(node, QStringLiteral("delete"));
     QVERIFY(!views.tree.findNode(fixture.idOf("b_dir")));
     QVERIFY(!QFileInfo::exists(fixture.pathOf("b_dir")));
+  }
+
+  // Enter that confirms a name only ends the edit: the folder is not opened,
+  // the file not handed to the opener, and the rename goes to the item that
+  // was edited, not to a row of some other folder.
+  void enterEndsAnEditAndTheRenameGoesToTheEditedItem_data() {
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("folder row") << "AAA folder" << "BBB folder";
+    QTest::newRow("file row") << "file.txt" << "renamed.txt";
+  }
+  void enterEndsAnEditAndTheRenameGoesToTheEditedItem() {
+    QFETCH(QString, edited);
+    QFETCH(QString, newName);
+    test::FolderFixture fixture;
+    fixture.makeFolder("AAA folder");
+    for (const char* inner : {"AAA folder/inner_1.txt", "AAA folder/inner_2.txt"}) fixture.makeFile(inner);
+    fixture.makeFile("file.txt", 1);
+    const test::StubOpener opener;
+    Views views;
+    views.list.show();
+    views.list.showFolder(fixture.id());
+    views.list.setCurrentIndex(views.list.model()->index(RowOf(views.list, edited), 0));
+
+    RenameWithKeys(views.list, newName);
+    QTRY_VERIFY(QFileInfo::exists(fixture.pathOf(newName)));
+    QVERIFY(!QFileInfo::exists(fixture.pathOf(edited)));
+    QCOMPARE(ShownPath(views.list), fixture.path());
+    QCOMPARE(RowNames(views.list), QStringList({edited.endsWith(".txt") ? "AAA folder" : newName,
+                                                edited.endsWith(".txt") ? newName : "file.txt"}));
+    QCOMPARE(QDir(fixture.pathOf(edited.endsWith(".txt") ? "AAA folder" : newName)).entryList(QDir::Files),
+             QStringList({"inner_1.txt", "inner_2.txt"}));
+
+    // Enter on the row, not editing, does what Enter does: one opening only.
+    QTest::keyClick(&views.list, Qt::Key_Return);
+    if (edited.endsWith(".txt")) {
+      QTRY_COMPARE(opener.calls().size(), 1);
+      QCOMPARE(opener.calls()[0].argument, QFile::encodeName(fixture.pathOf(newName)));
+    } else {
+      QCOMPARE(ShownPath(views.list), fixture.pathOf(newName));
+      QCOMPARE(opener.calls().size(), 0);
+    }
+  }
+
+  void treeEnterEndsAnEditAndRenamesTheNode() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("AAA/inner");
+    Views views;
+    views.tree.show();
+    views.list.showFolder(fixture.idOf("AAA"));
+    RenameWithKeys(views.tree, QStringLiteral("BBB"));
+    QTRY_VERIFY(QFileInfo(fixture.pathOf("BBB/inner")).isDir());
+    QCOMPARE(views.tree.selectedNode()->text(0), QStringLiteral("BBB"));
+    QCOMPARE(ShownPath(views.list), fixture.pathOf("BBB"));
+  }
+
+  // The menu runs its own event loop, in which the list is listed again: the
+  // chosen verb goes to the item the menu was shown for.
+  void menuVerbGoesToTheItemItWasShownFor() {
+    test::FolderFixture fixture;
+    fixture.makeFile("b.txt");
+    TShellListView list;
+    list.resize(400, 300);
+    list.show();
+    list.setAutoRefresh(true);
+    list.showFolder(fixture.id());
+    QTimer::singleShot(0, [&] {
+      fixture.makeFile("a.txt");
+      QTRY_COMPARE(list.itemCount(), 2);  // b.txt is now the second row
+      test::ChooseFromOpenMenu(QStringLiteral("Delete"));
+    });
+    list.setCurrentIndex(list.model()->index(0, 0));
+    test::RightClickAt(list, list.visualRect(list.model()->index(0, 0)));
+    QVERIFY(!QFileInfo::exists(fixture.pathOf("b.txt")));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("a.txt")));
+    QCOMPARE(RowNames(list), QStringList({"a.txt"}));
+  }
+
+  void namesThatAreNotUtf8AreListedWithTheirDetails() {
+    test::FolderFixture fixture;
+    const QString cafe = fixture.makeRawFile("caf\xe9.txt", 3);
+    const QString cafe8 = fixture.makeRawFile("caf\xe8.txt", 2000);
+    Views views;
+    views.list.showFolder(fixture.id());
+    QCOMPARE(views.list.itemCount(), 2);
+    const QString shown = QStringLiteral("caf") + QChar(0xFFFD) + QStringLiteral(".txt");
+    for (int row = 0; row < 2; ++row) {
+      SelectRows(views.list, {row});
+      const ShellListRow* selected = views.list.firstSelectedRow();
+      QCOMPARE(views.list.model()->index(row, 0).data().toString(), shown);
+      const bool small = views.list.item(row)->inFolderName() == cafe;
+      QCOMPARE(selected->subItems.value(0), small ? QStringLiteral("1 KB") : QStringLiteral("2 KB"));
+      QCOMPARE(views.list.subItemText(row, 0), selected->subItems.value(0));
+      QVERIFY(!selected->subItems.value(1).isEmpty());  // type
+      QVERIFY(!selected->subItems.value(2).isEmpty());  // date
+      QCOMPARE(shell::EncodeFileName(views.list.item(row)->parsingPath()),
+               QFile::encodeName(fixture.path()) + (small ? "/caf\xe9.txt" : "/caf\xe8.txt"));
+    }
+    QVERIFY(views.list.item(0)->inFolderName() != views.list.item(1)->inFolderName());
+    QCOMPARE(QStringList({views.list.item(0)->inFolderName(), views.list.item(1)->inFolderName()}).contains(cafe8),
+             true);
+  }
+
+  void renamingToAHiddenNameTakesTheItemAway() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("dir");
+    fixture.makeFile("a.txt");
+    fixture.makeFile("b.txt");
+    Views views;
+    views.list.showFolder(fixture.id());
+    views.list.renameRow(RowOf(views.list, "a.txt"), QStringLiteral(".a.txt"));
+    QCOMPARE(RowNames(views.list), QStringList({"dir", "b.txt"}));
+    QVERIFY(QFileInfo::exists(fixture.pathOf(".a.txt")));
+
+    views.list.showFolder(fixture.idOf("dir"));
+    views.tree.renameNode(views.tree.selectedNode(), QStringLiteral(".dir"));
+    QVERIFY(QFileInfo(fixture.pathOf(".dir")).isDir());
+    QVERIFY(!views.tree.findNode(fixture.idOf(".dir")));
+    QCOMPARE(views.tree.selectedShellItem()->parsingPath(), fixture.path());
+    QCOMPARE(RowNames(views.list), QStringList({"b.txt"}));
+  }
+
+  void emptyNameIsRefusedBeforeTheShellIsAsked() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("dir");
+    fixture.makeFile("a.txt");
+    Views views;
+    views.list.showFolder(fixture.id());
+    views.tree.expandNode(views.tree.selectedNode());
+    QVERIFY(views.tree.findNode(fixture.idOf("dir")));
+    QCOMPARE(ThrownText([&] { views.list.renameRow(RowOf(views.list, "a.txt"), QString()); }),
+             QStringLiteral("The new name cannot be empty"));
+    QCOMPARE(ThrownText([&] { views.tree.renameNode(views.tree.findNode(fixture.idOf("dir")), QString()); }),
+             QStringLiteral("The new name cannot be empty"));
+    QCOMPARE(RowNames(views.list), QStringList({"dir", "a.txt"}));
+  }
+
+  void comboDropDownShowsItsNumberOfEntries() {
+    for (int i = 0; i < 12; ++i) QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop/entry%1").arg(i));
+    Views views;
+    views.combo.setMaxVisibleItems(8);
+    views.combo.show();
+    QVERIFY(views.combo.count() > 8);
+    views.combo.showPopup();
+    const int rowHeight = views.combo.view()->sizeHintForRow(0);
+    QTRY_VERIFY(views.combo.view()->isVisible());
+    QVERIFY2(views.combo.view()->viewport()->height() < rowHeight * 9,
+             qPrintable(QStringLiteral("%1 rows").arg(double(views.combo.view()->viewport()->height()) / rowHeight)));
+    views.combo.hidePopup();
+    for (int i = 0; i < 12; ++i) QDir().rmdir(QDir::homePath() + QStringLiteral("/Desktop/entry%1").arg(i));
+  }
+
+  void propertiesShowNamesAndPlacesAsTheyAre() {
+    test::FolderFixture fixture;
+    fixture.makeFile("<b>bold.txt");
+    PropertiesDialog dialog(shell::PropertiesOf(fixture.idOf("<b>bold.txt")), QIcon());
+    QStringList markup;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().contains('<') && label->textFormat() != Qt::PlainText) markup.append(label->text());
+    }
+    QCOMPARE(markup, QStringList());
+    QCOMPARE(shell::PropertiesOf(shell::IdListFromPath(QStringLiteral("/"))).location, QStringLiteral("Computer"));
+    QCOMPARE(shell::PropertiesOf(fixture.idOf("<b>bold.txt")).location, fixture.path());
   }
 
   void linkToAFolderOpensLikeAFolder() {

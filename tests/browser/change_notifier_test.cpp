@@ -2,14 +2,17 @@
 // process, and watchers stop cleanly while changes keep arriving.
 #include "platform/shell/shell_folder.h"
 #include "tests/browser/folder_fixture.h"
+#include "tests/browser/menu_driver.h"
 #include "tests/browser/test_home.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_change_notifier.h"
 #include "ui/browser/t_shell_tree_view.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
@@ -48,6 +51,17 @@ void Wait(int milliseconds) {
   while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A tree like the target-folder dialog's, watching the selected folder.
+struct WatchingTree {
+  explicit WatchingTree(const shell::ItemIdList& selected) {
+    tree.resize(300, 300);
+    tree.show();
+    tree.setAutoRefresh(true);
+    tree.showFolder(selected);
+  }
+  TShellTreeView tree;
+};
+
 shell::ItemIdList IdAt(const TShellTreeView& tree, int x, int y) {
   auto* node = static_cast<ShellTreeNode*>(tree.itemAt(x, y));
   return node ? node->folder()->absoluteId() : shell::ItemIdList{};
@@ -84,6 +98,81 @@ class ChangeNotifierTest : public QObject {
     QVERIFY(tree.findNode(fixture.idOf("sub05/inner")));
     QVERIFY(!tree.findNode(fixture.idOf("sub06"))->isExpanded());
     QVERIFY(SameFolder(IdAt(tree, 5, 5), top));
+  }
+
+  // Another program changes the folder while its node's menu is open: the
+  // watcher rebuilds the node, and the verb goes to the new node of the
+  // same folder.
+  void menuVerbOnANodeTheWatcherRebuiltGoesToItsFolder_data() {
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("properties") << "Properties";
+    QTest::newRow("rename") << "Rename";
+  }
+  void menuVerbOnANodeTheWatcherRebuiltGoesToItsFolder() {
+    QFETCH(QString, verb);
+    test::FolderFixture fixture;
+    fixture.makeFolder("watched");
+    WatchingTree watching(fixture.idOf("watched"));
+    TShellTreeView& tree = watching.tree;
+    QString dialogTitle;
+    QTimer::singleShot(0, [&] {
+      QCOMPARE(QProcess::execute(QStringLiteral("mkdir"), {fixture.pathOf("watched/made")}), 0);
+      QTRY_VERIFY(tree.findNode(fixture.idOf("watched/made")));  // the node was rebuilt under the menu
+      QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          dialogTitle = dialog->windowTitle();
+          dialog->accept();
+        }
+      });
+      test::ChooseFromOpenMenu(verb);
+    });
+    test::RightClickAt(tree, tree.visualItemRect(tree.selectedNode()));
+    if (verb == QLatin1String("Properties")) {
+      QCOMPARE(dialogTitle, QStringLiteral("watched Properties"));
+      return;
+    }
+    auto* editor = tree.findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("watched"));
+    editor->setText(QStringLiteral("renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(fixture.pathOf("renamed/made")).isDir());
+    QCOMPARE(tree.selectedNode()->text(0), QStringLiteral("renamed"));
+  }
+
+  // A change arriving while a node's name is edited waits for the edit: the
+  // editor stays, the typing goes on into it, and the node is rebuilt after.
+  void editInProgressOutlivesAChange() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("watched");
+    WatchingTree watching(fixture.idOf("watched"));
+    TShellTreeView& tree = watching.tree;
+    QTest::keyClick(&tree, Qt::Key_F2);
+    auto* editor = tree.findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("re"));
+    QCOMPARE(QProcess::execute(QStringLiteral("mkdir"), {fixture.pathOf("watched/made")}), 0);
+    Wait(300);  // time for the watcher to hand the change over
+    QCOMPARE(tree.findChild<QLineEdit*>(), editor);
+    QTest::keyClicks(editor, QStringLiteral("named"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(fixture.pathOf("renamed/made")).isDir());
+    QVERIFY(tree.findNode(fixture.idOf("renamed/made")));
+    QCOMPARE(tree.selectedNode()->text(0), QStringLiteral("renamed"));
+  }
+
+  void folderDeletedAndMadeAgainIsWatchedAgain() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("watched");
+    WatchingTree watching(fixture.idOf("watched"));
+    TShellTreeView& tree = watching.tree;
+    QVERIFY(QDir(fixture.path()).rmdir(QStringLiteral("watched")));
+    Wait(200);  // the folder's going is handled on its own
+    QVERIFY(QDir(fixture.path()).mkdir(QStringLiteral("watched")));
+    fixture.makeFolder("watched/inside");
+    QTRY_VERIFY(tree.findNode(fixture.idOf("watched/inside")));
+    QCOMPARE(tree.watchedDirectory(), fixture.pathOf("watched"));
   }
 
   void watcherFollowsTheSelection() {

@@ -11,6 +11,10 @@ namespace vkz::test {
 class FolderFixture {
  public:
   FolderFixture();
+  // Removes what QTemporaryDir cannot: names that are not UTF-8.
+  ~FolderFixture();
+  FolderFixture(const FolderFixture&) = delete;
+  FolderFixture& operator=(const FolderFixture&) = delete;
   QString path() const { return dir_.path(); }
   QString pathOf(const QString& name) const { return dir_.filePath(name); }
   shell::ItemIdList id() const;
@@ -18,6 +22,9 @@ class FolderFixture {
 
   void makeFolder(const QString& name) const;
   void makeFile(const QString& name, qint64 size = 0) const;
+  // A file named by bytes that need not be UTF-8; its name as the namespace
+  // holds it.
+  QString makeRawFile(const QByteArray& name, qint64 size = 0) const;
 
  private:
   QTemporaryDir dir_;

@@ -1,7 +1,9 @@
 // The shell namespace stand-in: paths, drives, names, order, sizes, columns,
 // special entries, renaming and the trash.
 #include "platform/shell/drive_path.h"
+#include "platform/shell/default_action.h"
 #include "platform/shell/entry_facts.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/file_transfer.h"
 #include "platform/shell/folder_listing.h"
 #include "platform/shell/item_menu.h"
@@ -10,17 +12,24 @@
 #include "platform/shell/name_order.h"
 #include "platform/shell/shell_folder.h"
 #include "platform/shell/size_text.h"
+#include "platform/shell/trash.h"
 #include "tests/browser/folder_fixture.h"
+#include "tests/browser/stub_opener.h"
 #include "tests/browser/test_home.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/folder_items.h"
 #include "ui/browser/t_shell_folder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,6 +51,37 @@ QStringList Headings(const std::vector<ListColumn>& columns) {
   QStringList headings;
   for (const ListColumn& column : columns) headings.append(column.heading.text);
   return headings;
+}
+
+// A folder on another volume than the home, or "" when there is none.
+QString OtherVolumeFolder(const QTemporaryDir& dir) {
+  struct stat home {};
+  struct stat other {};
+  if (!dir.isValid() || stat(QFile::encodeName(QDir::homePath()).constData(), &home) != 0 ||
+      stat(QFile::encodeName(dir.path()).constData(), &other) != 0 || home.st_dev == other.st_dev) {
+    return QString();
+  }
+  return dir.path();
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool RawExists(const QByteArray& path) {
+  struct stat info {};
+  return lstat(path.constData(), &info) == 0;
+}
+
+QByteArray RawRead(const QByteArray& path) {
+  QByteArray text;
+  const int fd = ::open(path.constData(), O_RDONLY);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  ::close(fd);
+  return text;
 }
 
 // Column 1 (size) and 2 (type) of an entry of the fixture.
@@ -287,11 +327,95 @@ class ShellNamespaceTest : public QObject {
   void deleteMovesToTheTrash() {
     test::FolderFixture fixture;
     fixture.makeFile("old.txt", 10);
-    QVERIFY(InvokeVerb(fixture.idOf("old.txt"), QStringLiteral("delete")));
+    QVERIFY(InvokeVerb(fixture.idOf("old.txt"), QStringLiteral("delete")).done);
     QVERIFY(!QFileInfo::exists(fixture.pathOf("old.txt")));
     const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/old.txt")));
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/old.txt.trashinfo")));
+  }
+
+  void fileNameBytesComeBackExactly_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("notes.txt") << QStringLiteral("notes.txt");
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") << QStringLiteral("café € 😀");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9.txt") << QStringLiteral("caf\uFFFD.txt");
+    QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QStringLiteral("a\uFFFD\uFFFD");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QStringLiteral("\uFFFD\uFFFD");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("byte after a pair") << QByteArray("\xf0\x9f\x98\x80\x80") << QStringLiteral("😀\uFFFD");
+  }
+  void fileNameBytesComeBackExactly() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = DecodeFileName(bytes);
+    QCOMPARE(EncodeFileName(name), bytes);
+    QCOMPARE(ShownName(name), shown);
+    if (!shown.contains(QChar(0xFFFD))) QCOMPARE(name, QString::fromUtf8(bytes));
+  }
+
+  void namesThatAreNotUtf8KeepTheirBytesThroughTheNamespace() {
+    test::FolderFixture fixture;
+    const QString raw = fixture.makeRawFile("caf\xe9.txt", 5);
+    const QByteArray rawPath = QFile::encodeName(fixture.path()) + "/caf\xe9.txt";
+    const std::vector<IdElement> listed = *ListFolder(fixture.path(), kEnumNonFolders);
+    QCOMPARE(listed.size(), size_t(1));
+    QCOMPARE(listed[0].text, raw);
+    const ItemIdList id = Concat(fixture.id(), {listed[0]});
+    QCOMPARE(EncodeFileName(PathOf(id)), rawPath);
+    QCOMPARE(ReadEntryFacts(PathOf(id)).size, qint64(5));
+    QCOMPARE(SizeAndType(fixture, raw).value(0), QStringLiteral("1 KB"));
+
+    const Folder folder(fixture.id());
+    QCOMPARE(folder.setNameOf({listed[0]}, QStringLiteral("plain.txt"))->text, QStringLiteral("plain.txt"));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("plain.txt")));
+    QCOMPARE(folder.setNameOf({IdElement{IdKind::Entry, false, "plain.txt"}}, raw)->text, raw);
+    QVERIFY(RawExists(rawPath));
+
+    QCOMPARE(MoveToTrash(PathOf(id)), QString());
+    QVERIFY(!RawExists(rawPath));
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    QVERIFY(RawExists(QFile::encodeName(trash) + "/files/caf\xe9.txt"));
+    const QByteArray info = RawRead(QFile::encodeName(trash) + "/info/caf\xe9.txt.trashinfo");
+    QVERIFY2(info.contains("\nPath=" + rawPath.toPercentEncoding("/") + "\n"), info.constData());
+    QVERIFY(info.contains("%E9.txt"));
+  }
+
+  void trashThatCannotBeUsedSaysWhy() {
+    test::FolderFixture fixture;
+    fixture.makeFile("kept.txt", 1);
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    const QString aside = trash + QStringLiteral("-aside");
+    QVERIFY(!QFileInfo::exists(trash) || QDir().rename(trash, aside));
+    QFile blocker(trash);  // a file where the trash folder would be
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const VerbResult result = InvokeVerb(fixture.idOf("kept.txt"), QStringLiteral("delete"));
+    QFile::remove(trash);
+    if (QFileInfo::exists(aside)) QDir().rename(aside, trash);
+    QVERIFY(!result.done);
+    QCOMPARE(result.problem, QStringLiteral("Cannot move \"%1\" to the trash. The trash folder \"%2\" cannot be used: %3")
+                                 .arg(fixture.pathOf("kept.txt"), trash, QString::fromLocal8Bit(strerror(ENOTDIR))));
+    QVERIFY(QFileInfo::exists(fixture.pathOf("kept.txt")));
+  }
+
+  void itemsOnAnotherVolumeGoToThatVolumesTrash() {
+    const QTemporaryDir dir(QStringLiteral("/dev/shm/vkz-volume-XXXXXX"));
+    const QString other = OtherVolumeFolder(dir);
+    if (other.isEmpty()) QSKIP("no second volume to put a file on");
+    const QByteArray file = QFile::encodeName(other) + "/gone\xe9.txt";
+    QVERIFY(::close(::open(file.constData(), O_WRONLY | O_CREAT, 0644)) == 0);
+    QCOMPARE(MoveToTrash(DecodeFileName(file)), QString());
+    QVERIFY(!RawExists(file));
+    // The volume's own trash, at its top folder, records the path from there.
+    const QByteArray volumeTrash = "/dev/shm/.Trash-" + QByteArray::number(getuid());
+    QVERIFY(RawExists(volumeTrash + "/files/gone\xe9.txt"));
+    const QByteArray info = RawRead(volumeTrash + "/info/gone\xe9.txt.trashinfo");
+    QVERIFY2(info.contains("\nPath=" + QFile::encodeName(QFileInfo(other).fileName()) + "/gone%E9.txt\n"),
+             info.constData());
+    ::unlink(QByteArray(volumeTrash + "/files/gone\xe9.txt").constData());
+    ::unlink(QByteArray(volumeTrash + "/info/gone\xe9.txt.trashinfo").constData());
   }
 
   void copyAndPasteKeepBothNames() {
@@ -300,13 +424,97 @@ class ShellNamespaceTest : public QObject {
     fixture.makeFolder("into");
     fixture.makeFile("into/a.txt", 1);
     PutFilesOnClipboard({fixture.pathOf("a.txt")}, false);
-    QVERIFY(PasteFilesInto(fixture.pathOf("into")));
-    QVERIFY(PasteFilesInto(fixture.pathOf("into")));
+    QVERIFY(PasteFilesInto(fixture.pathOf("into")).changed);
+    QVERIFY(PasteFilesInto(fixture.pathOf("into")).changed);
     QCOMPARE(QFileInfo(fixture.pathOf("into/a.txt")).size(), qint64(1));
     QCOMPARE(QFileInfo(fixture.pathOf("into/a (copy).txt")).size(), qint64(3));
     QVERIFY(QFileInfo::exists(fixture.pathOf("into/a (copy 2).txt")));
     // A folder is never pasted into itself.
-    QVERIFY(!TransferInto({fixture.pathOf("into")}, fixture.pathOf("into"), false));
+    QVERIFY(!TransferInto({fixture.pathOf("into")}, fixture.pathOf("into"), false).complete());
+  }
+
+  // A move to another volume copies and removes what it copied: a special
+  // file is never read, so it is neither copied nor removed, and the folder
+  // that holds it stays.
+  void moveAcrossVolumesLeavesWhatItCouldNotCopy() {
+    const QTemporaryDir dir(QStringLiteral("/dev/shm/vkz-volume-XXXXXX"));
+    const QString other = OtherVolumeFolder(dir);
+    if (other.isEmpty()) QSKIP("no second volume to move from");
+    const QString source = other + QStringLiteral("/moved");
+    QVERIFY(QDir().mkpath(source + QStringLiteral("/sub")));
+    for (const char* name : {"/a.txt", "/sub/b.txt"}) {
+      QFile file(source + QLatin1String(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("abc");
+    }
+    const QByteArray rawFile = QFile::encodeName(source) + "/caf\xe9.txt";
+    QVERIFY(::close(::open(rawFile.constData(), O_WRONLY | O_CREAT, 0644)) == 0);
+    QCOMPARE(mkfifo(QFile::encodeName(source + QStringLiteral("/pipe")).constData(), 0600), 0);
+    test::FolderFixture fixture;
+
+    const TransferReport report = TransferInto({source}, fixture.path(), true);
+    QVERIFY(report.changed);
+    QCOMPARE(report.skipped, QStringList({source + QStringLiteral("/pipe")}));
+    QCOMPARE(report.failed, QStringList());
+    QCOMPARE(ReadAll(fixture.pathOf("moved/sub/b.txt")), QByteArray("abc"));
+    QVERIFY(RawExists(QFile::encodeName(fixture.pathOf("moved")) + "/caf\xe9.txt"));
+    QVERIFY(!RawExists(rawFile));
+    QVERIFY(!QFileInfo::exists(source + QStringLiteral("/a.txt")));
+    QVERIFY(!QFileInfo::exists(source + QStringLiteral("/sub")));
+    QVERIFY(QFileInfo(source + QStringLiteral("/pipe")).exists());
+    QVERIFY(!QFileInfo::exists(fixture.pathOf("moved/pipe")));
+    QCOMPARE(TransferProblemText(report),
+             QStringLiteral("Special files (pipes, sockets, devices) are never read, so these were not copied: \"%1\"")
+                 .arg(source + QStringLiteral("/pipe")));
+  }
+
+  void clipboardCarriesTheNamesBytes() {
+    test::FolderFixture fixture;
+    const QString raw = fixture.makeRawFile("caf\xe9.txt", 3);
+    fixture.makeFolder("into");
+    PutFilesOnClipboard({fixture.pathOf(raw)}, false);
+    QCOMPARE(LocalPathOf(QGuiApplication::clipboard()->mimeData()->urls().value(0)), fixture.pathOf(raw));
+    QVERIFY(PasteFilesInto(fixture.pathOf("into")).complete());
+    QVERIFY(RawExists(QFile::encodeName(fixture.pathOf("into")) + "/caf\xe9.txt"));
+  }
+
+  // The opener gets the path's bytes as one argument and the item's folder as
+  // its working folder; when it cannot open the file, the reason comes back.
+  void openerIsToldTheBytesAndItsFailureComesBack_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("opened") << 0 << QString();
+    QTest::newRow("no such file") << 2 << QStringLiteral("The file does not exist");
+    QTest::newRow("no application") << 3 << QStringLiteral("No application is registered for files of this type");
+    QTest::newRow("application failed") << 4 << QStringLiteral("No application for files of this type could be started");
+    QTest::newRow("other") << 9 << QStringLiteral("The opener ended with exit status 9");
+  }
+  void openerIsToldTheBytesAndItsFailureComesBack() {
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    test::FolderFixture fixture;
+    const QString raw = fixture.makeRawFile("caf\xe9 'x'.bin", 1);
+    const test::StubOpener opener(status);
+    QStringList failures;
+    QCOMPARE(OpenWithDefaultApp(fixture.pathOf(raw), [&](const QString& text) { failures.append(text); }), QString());
+    QTRY_COMPARE(opener.calls().size(), 1);
+    QCOMPARE(opener.calls()[0].argument, QFile::encodeName(fixture.path()) + "/caf\xe9 'x'.bin");
+    QCOMPARE(opener.calls()[0].folder, QFile::encodeName(QFileInfo(fixture.path()).canonicalFilePath()));
+    if (reason.isEmpty()) {
+      QTest::qWait(100);
+      QCOMPARE(failures, QStringList());
+    } else {
+      QTRY_COMPARE(failures, QStringList({QStringLiteral("Cannot open \"%1\". %2").arg(ShownName(fixture.pathOf(raw)), reason)}));
+    }
+  }
+
+  void openerThatCannotStartSaysSoAtOnce() {
+    const QString previous = OpenerProgram();
+    SetOpenerProgram(QStringLiteral("/nonexistent/opener"));
+    const QString problem = OpenWithDefaultApp(QStringLiteral("/etc/hostname"), {});
+    SetOpenerProgram(previous);
+    QCOMPARE(problem, QStringLiteral("Cannot open \"/etc/hostname\". The opener \"/nonexistent/opener\" could not be "
+                                     "started: %1").arg(QString::fromLocal8Bit(strerror(ENOENT))));
   }
 
   void itemMenuOffersVerbsByKind() {

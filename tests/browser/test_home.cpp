@@ -3,13 +3,29 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 
 namespace vkz::test {
 
+void RemoveTree(const QString& path) {
+  nftw(
+      QFile::encodeName(path).constData(),
+      [](const char* name, const struct stat*, int, FTW*) {
+        std::remove(name);
+        return 0;  // on with the rest whatever one removal gave
+      },
+      16, FTW_DEPTH | FTW_PHYS);
+}
+
 QString UseTemporaryHome() {
-  static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vkz-home-XXXXXX"));
-  const QString path = home.path();
+  struct Home {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/vkz-home-XXXXXX")};
+    ~Home() { RemoveTree(dir.path()); }
+  };
+  static Home home;
+  const QString path = home.dir.path();
   QDir(path).mkpath(QStringLiteral("Desktop"));
   const auto set = [](const char* name, const QString& value) {
     setenv(name, value.toLocal8Bit().constData(), 1);

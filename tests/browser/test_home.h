@@ -9,6 +9,10 @@ namespace vkz::test {
 // folders into it; call before the application object is made.
 QString UseTemporaryHome();
 
+// Removes a folder tree by its bytes: QTemporaryDir leaves names that are not
+// UTF-8 behind.
+void RemoveTree(const QString& path);
+
 }  // namespace vkz::test
 
 // main() for a Qt Test class: offscreen, temporary home, browser set up.

@@ -1,12 +1,17 @@
 #include "ui/browser/item_actions.h"
 
+#include "core/errors.h"
 #include "platform/shell/default_action.h"
-#include "platform/shell/item_menu.h"
 #include "ui/browser/properties_dialog.h"
 
 #include <QMenu>
 
 namespace vkz {
+namespace {
+
+void RaiseOpenerFailure(const QString& text) { throw VkzError(text.toStdString()); }
+
+}  // namespace
 
 QString ChooseItemVerb(QWidget* parent, const TShellFolder& item, const QPoint& globalPos) {
   QMenu menu(parent);
@@ -21,15 +26,22 @@ QString ChooseItemVerb(QWidget* parent, const TShellFolder& item, const QPoint& 
   return chosen ? chosen->data().toString() : QString();
 }
 
-bool RunItemVerb(QWidget* parent, const TShellFolder& item, const QString& verb) {
+shell::VerbResult RunItemVerb(QWidget* parent, const TShellFolder& item, const QString& verb) {
   if (verb == QLatin1String("properties")) {
     ShowItemProperties(parent, item);
-    return true;
+    return {true, {}};
   }
-  return shell::InvokeVerb(item.absoluteId(), verb);
+  return shell::InvokeVerb(item.absoluteId(), verb, RaiseOpenerFailure);
 }
 
-void OpenItem(const TShellFolder& item) { shell::OpenWithDefaultApp(item.parsingPath()); }
+void ReportProblem(const shell::VerbResult& result) {
+  if (!result.problem.isEmpty()) throw VkzError(result.problem.toStdString());
+}
+
+void OpenItem(const TShellFolder& item) {
+  const QString problem = shell::OpenWithDefaultApp(item.parsingPath(), RaiseOpenerFailure);
+  if (!problem.isEmpty()) throw VkzError(problem.toStdString());
+}
 
 void ShowItemProperties(QWidget* parent, const TShellFolder& item) {
   PropertiesDialog dialog(shell::PropertiesOf(item.absoluteId()), item.icon(false), parent);

@@ -6,6 +6,16 @@
 #include <QVBoxLayout>
 
 namespace vkz {
+namespace {
+
+// A file may be called "<b>x": names are never read as markup.
+QLabel* PlainLabel(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
 
 PropertiesDialog::PropertiesDialog(const shell::ItemProperties& properties, const QIcon& icon, QWidget* parent)
     : QDialog(parent) {
@@ -13,10 +23,10 @@ PropertiesDialog::PropertiesDialog(const shell::ItemProperties& properties, cons
   auto* form = new QFormLayout;
   auto* picture = new QLabel;
   picture->setPixmap(icon.pixmap(32, 32));
-  form->addRow(picture, new QLabel(properties.name));
+  form->addRow(picture, PlainLabel(properties.name));
   auto addRow = [form](const char* label, const QString& value) {
     if (value.isEmpty()) return;
-    auto* text = new QLabel(value);
+    QLabel* text = PlainLabel(value);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QString::fromLatin1(label), text);
   };

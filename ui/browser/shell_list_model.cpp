@@ -1,5 +1,7 @@
 #include "ui/browser/shell_list_model.h"
 
+#include "platform/shell/file_names.h"
+
 #include <algorithm>
 
 namespace vkz {
@@ -36,7 +38,7 @@ int ShellListModel::columnCount(const QModelIndex& parent) const {
 QString ShellListModel::cellText(int row, int column) const {
   const TShellFolder& item = *items_[size_t(row)];
   const int shellColumn = columns_[size_t(column)].shellColumn;
-  if (shellColumn == 0) return item.inFolderName();
+  if (shellColumn == 0) return shell::ShownName(item.inFolderName());
   const QStringList& details = item.detailTexts(detailCount_);
   return shellColumn - 1 < details.size() ? details[shellColumn - 1] : QString();
 }
@@ -74,8 +76,33 @@ QStringList ShellListModel::subItems(int row) const {
   return texts;
 }
 
+QString ShellListModel::columnText(int row, int column) const {
+  if (column < 0 || column >= columnCount()) return QString();
+  const int shellColumn = columns_[size_t(column)].shellColumn;
+  if (shellColumn == 0) return cellText(row, column);
+  return items_[size_t(row)]->detailText(shellColumn, detailCount_);
+}
+
+int ShellListModel::rowOf(const TShellFolder& item) const {
+  for (size_t row = 0; row < items_.size(); ++row) {
+    if (items_[row].get() == &item) return int(row);
+  }
+  const TShellFolder* listed = items_.empty() ? nullptr : items_.front()->parent().get();
+  if (!listed || !item.parent() || !SameFolder(item.parent()->absoluteId(), listed->absoluteId())) return -1;
+  for (size_t row = 0; row < items_.size(); ++row) {
+    if (items_[row]->relativeId() == item.relativeId()) return int(row);
+  }
+  return -1;
+}
+
 void ShellListModel::rowRenamed(int row) {
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void ShellListModel::dropRow(int row) {
+  beginRemoveRows({}, row, row);
+  items_.erase(items_.begin() + row);
+  endRemoveRows();
 }
 
 }  // namespace vkz

@@ -35,7 +35,14 @@ class ShellListModel : public QAbstractTableModel {
   const std::vector<ListColumn>& columns() const { return columns_; }
   // The texts of the columns after the first, in column order.
   QStringList subItems(int row) const;
+  // One column's text, as the row shows it; an item whose texts have not
+  // been fetched yet has only this one looked up.
+  QString columnText(int row, int column) const;
+  // The row of the item, or of the item listed anew in its place (the same
+  // name in the same folder); -1 when there is none.
+  int rowOf(const TShellFolder& item) const;
   void rowRenamed(int row);
+  void dropRow(int row);
 
  private:
   QString cellText(int row, int column) const;

@@ -38,26 +38,27 @@ TShellChangeNotifier::TShellChangeNotifier(const QString& directory, Handler han
   shared_->directory = directory;
   shared_->handler = std::move(handler);
   shared_->context = context;
+  // Armed before the constructor returns: a change made right after the
+  // selection moved is not missed.
+  auto watch = std::make_unique<shell::DirectoryWatch>();
+  watch->watch(directory);
   ++liveThreads;
-  std::thread([shared = shared_] {
-    shell::DirectoryWatch watch;
-    unsigned watchedGeneration = ~0u;
+  std::thread([shared = shared_, watch = std::move(watch)] {
+    unsigned watchedGeneration = 0;
     for (;;) {
-      QString directory;
       {
         std::lock_guard lock(WatcherLock());
         if (shared->stopped) break;
         if (shared->generation != watchedGeneration) {
           watchedGeneration = shared->generation;
-          directory = shared->directory;
-          watch.watch(directory);
+          watch->watch(shared->directory);
         }
       }
-      if (shell::WaitForChangeOrWake(watch, shared->wake) == shell::WaitResult::Woken) {
+      if (shell::WaitForChangeOrWake(*watch, shared->wake) == shell::WaitResult::Woken) {
         shared->wake.clear();
         continue;
       }
-      watch.drain();
+      if (!watch->takeChanges()) continue;
       std::unique_lock lock(WatcherLock());
       if (shared->stopped) break;
       const unsigned ticket = ++shared->posted;

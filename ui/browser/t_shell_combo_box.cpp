@@ -1,5 +1,6 @@
 #include "ui/browser/t_shell_combo_box.h"
 
+#include "platform/shell/file_names.h"
 #include "platform/shell/folder_listing.h"
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/folder_items.h"
@@ -9,9 +10,33 @@
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/browser/update_guard.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
 namespace vkz {
+namespace {
+
+// Styles whose combo pops up like a menu show every entry and ignore the
+// number of entries the drop-down list is to show; this one keeps a list.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  // Over a fresh instance of the style the application uses.
+  ListPopupStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
 
 TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent) {
+  auto* style = new ListPopupStyle;
+  style->setParent(this);
+  setStyle(style);
   setItemDelegate(new IndentDelegate(this));
   setIconSize(QSize(kSmallIconSize, kSmallIconSize));
   // Choosing the entry of the folder already shown does nothing.
@@ -95,7 +120,7 @@ void TShellComboBox::fillItems(int chosen) {
   const QSignalBlocker quiet(this);
   clear();
   for (const Entry& entry : entries_) {
-    addItem(NodeIcon(*entry.folder, false), entry.folder->inFolderName());
+    addItem(NodeIcon(*entry.folder, false), shell::ShownName(entry.folder->inFolderName()));
     setItemData(count() - 1, entry.indent, kIndentRole);
   }
   setCurrentIndex(chosen);

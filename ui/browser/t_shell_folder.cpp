@@ -91,6 +91,13 @@ const QStringList& TShellFolder::detailTexts(int count) const {
   return detailTexts_;
 }
 
+QString TShellFolder::detailText(int column, int count) const {
+  if (column < 1 || column > count) return QString();
+  if (detailsFetched_) return detailTexts_.value(column - 1);
+  const std::shared_ptr<shell::Folder> provider = parent_ ? parent_->detailsProvider() : nullptr;
+  return provider ? provider->detailsOf(relativeId_, column, 1).value(0) : QString();
+}
+
 TShellFolder::RenameResult TShellFolder::rename(const QString& newName) {
   const shell::Folder* holder = holdingFolder();
   if (!holder || relativeId_.empty()) return RenameResult::NotRenamable;

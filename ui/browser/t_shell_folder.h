@@ -47,6 +47,9 @@ class TShellFolder {
   // Texts of detail columns 1 .. count, fetched from the holding folder's
   // details provider on the first request and then reused.
   const QStringList& detailTexts(int count) const;
+  // The text of one of those columns: the kept one once they have been
+  // fetched, else that column alone, asked of the provider and not kept.
+  QString detailText(int column, int count) const;
 
   enum class RenameResult { NotRenamable, Renamed, Refused };
   // Renames through the holding folder when the shell marks the item

@@ -1,10 +1,12 @@
 #include "ui/browser/t_shell_list_view.h"
 
+#include "platform/shell/file_names.h"
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/ascii_upper.h"
 #include "ui/browser/busy_cursor.h"
 #include "ui/browser/folder_items.h"
 #include "ui/browser/item_actions.h"
+#include "ui/browser/name_edit_delegate.h"
 #include "ui/browser/rename_error.h"
 #include "ui/browser/t_shell_change_notifier.h"
 #include "ui/browser/t_shell_combo_box.h"
@@ -17,12 +19,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace vkz {
 
-TShellListView::TShellListView(QWidget* parent) : QTreeView(parent), model_(new ShellListModel(this)) {
+TShellListView::TShellListView(QWidget* parent)
+    : QTreeView(parent), model_(new ShellListModel(this)), delegate_(new NameEditDelegate(this)) {
   setModel(model_);
+  setItemDelegate(delegate_);
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);
@@ -111,6 +116,25 @@ std::shared_ptr<TShellFolder> TShellListView::selectedShellItem() {
   return row < 0 ? nullptr : model_->item(row);
 }
 
+std::vector<int> TShellListView::selectedRows() const {
+  // Marks first: the selection's ranges may come in any order and overlap.
+  std::vector<char> marked(size_t(itemCount()), 0);
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    if (!range.isValid()) continue;
+    for (int row = std::max(range.top(), 0); row <= range.bottom() && row < itemCount(); ++row) marked[size_t(row)] = 1;
+  }
+  std::vector<int> rows;
+  for (size_t row = 0; row < marked.size(); ++row) {
+    if (marked[row]) rows.push_back(int(row));
+  }
+  return rows;
+}
+
+QString TShellListView::subItemText(int row, int subItem) const {
+  if (row < 0 || row >= itemCount()) return QString();
+  return model_->columnText(row, subItem + 1);
+}
+
 void TShellListView::deselect(const ShellListRow& row) {
   if (row.index < 0 || row.index >= itemCount()) return;
   selectionModel()->select(model_->index(row.index, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
@@ -140,6 +164,7 @@ void TShellListView::showFolder(const shell::ItemIdList& absoluteId) {
 }
 
 void TShellListView::changeFolder(std::shared_ptr<TShellFolder> folder) {
+  finishEdit();  // a new listing would drop the editor with what was typed
   const UpdateGuard guard(updating_);
   if (links_.tree) links_.tree->showFolder(folder->absoluteId());
   if (links_.combo) links_.combo->showFolder(folder->absoluteId());
@@ -167,7 +192,25 @@ void TShellListView::restartWatcher() {
   if (!autoRefresh_ || !rootFolder_) return;
   const QString path = shell::PathOf(rootFolder_->absoluteId());
   if (path.isEmpty()) return;
-  notifier_ = std::make_unique<TShellChangeNotifier>(path, [this] { reread(); }, this);
+  notifier_ = std::make_unique<TShellChangeNotifier>(path, [this] { folderChanged(); }, this);
+}
+
+// A change made by another program waits for an edit in progress to end: it
+// neither commits half a name nor throws the editor away.
+void TShellListView::folderChanged() {
+  if (state() == EditingState) {
+    rereadAfterEdit_ = true;
+  } else {
+    reread();
+  }
+}
+
+void TShellListView::finishEdit() {
+  if (state() != EditingState) return;
+  if (QWidget* editor = delegate_->openEditor()) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
 }
 
 int TShellListView::findRow(const QString& text, int start, bool wrap) const {
@@ -211,12 +254,24 @@ void TShellListView::keyboardSearch(const QString& search) {
 
 void TShellListView::renameRow(int row, const QString& newName) {
   if (row < 0 || row >= itemCount()) return;
-  TShellFolder& item = *model_->item(row);
-  if (newName == item.inFolderName()) return;
-  switch (item.rename(newName)) {
+  renameItem(model_->item(row), newName);
+}
+
+void TShellListView::renameItem(const std::shared_ptr<TShellFolder>& item, const QString& newName) {
+  if (newName == item->inFolderName() || newName == shell::ShownName(item->inFolderName())) return;
+  if (newName.isEmpty()) ThrowEmptyName();
+  switch (item->rename(newName)) {
     case TShellFolder::RenameResult::Refused: ThrowRenameFailed(newName);
-    case TShellFolder::RenameResult::Renamed: model_->rowRenamed(row); break;
-    case TShellFolder::RenameResult::NotRenamable: break;
+    case TShellFolder::RenameResult::NotRenamable: return;
+    case TShellFolder::RenameResult::Renamed: break;
+  }
+  const int row = model_->rowOf(*item);
+  if (row < 0) {
+    reread();  // listed again while the name was edited
+  } else if ((item->attributes(shell::kAttrHidden) & shell::kAttrHidden) && !(objectTypes_ & otHidden)) {
+    model_->dropRow(row);
+  } else {
+    model_->rowRenamed(row);
   }
 }
 
@@ -231,16 +286,26 @@ void TShellListView::activateRow(int row) {
 }
 
 void TShellListView::keyPressEvent(QKeyEvent* event) {
+  // The editor passes on what it does not use; while a name is edited these
+  // keys end or belong to the edit, never to the row.
+  if (state() == EditingState) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Backspace:
+      case Qt::Key_F5: return;
+      default: QTreeView::keyPressEvent(event); return;
+    }
+  }
   switch (event->key()) {
-    case Qt::Key_Backspace:
-      if (state() != EditingState) goUp();
-      return;
+    case Qt::Key_Backspace: goUp(); return;
     case Qt::Key_F5: reread(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (const int row = firstSelectedIndex(); row >= 0) {
         if (event->modifiers() & Qt::AltModifier) {
-          ShowItemProperties(this, *model_->item(row));
+          const std::shared_ptr<TShellFolder> item = model_->item(row);
+          ShowItemProperties(this, *item);
         } else {
           activateRow(row);
         }
@@ -254,42 +319,59 @@ void TShellListView::contextMenuEvent(QContextMenuEvent* event) {
   if (const int row = firstSelectedIndex(); row >= 0) runMenu(row, event->globalPos());
 }
 
+// The menu runs an event loop of its own, in which the list may be listed
+// again: the verb goes to the item the menu was shown for, not to a row.
 void TShellListView::runMenu(int row, const QPoint& globalPos) {
-  const QString verb = ChooseItemVerb(this, *model_->item(row), globalPos);
-  if (!verb.isEmpty()) runVerb(row, verb);
+  const std::shared_ptr<TShellFolder> item = model_->item(row);
+  const QString verb = ChooseItemVerb(this, *item, globalPos);
+  if (!verb.isEmpty()) runItemVerb(item, verb);
 }
 
 void TShellListView::runVerb(int row, const QString& verb) {
   if (row < 0 || row >= itemCount()) return;
-  const std::shared_ptr<TShellFolder> item = model_->item(row);
+  runItemVerb(model_->item(row), verb);
+}
+
+void TShellListView::runItemVerb(const std::shared_ptr<TShellFolder>& item, const QString& verb) {
   if (verb == QLatin1String("rename")) {
-    if (!readOnly_) edit(model_->index(row, 0));
+    const int row = model_->rowOf(*item);
+    if (!readOnly_ && row >= 0) edit(model_->index(row, 0));
     return;
   }
-  const bool done = RunItemVerb(this, *item, verb);
-  if (done && (verb == QLatin1String("delete") || verb == QLatin1String("paste"))) reread();
+  const shell::VerbResult result = RunItemVerb(this, *item, verb);
+  if (result.done && (verb == QLatin1String("delete") || verb == QLatin1String("paste"))) reread();
+  ReportProblem(result);
 }
 
 void TShellListView::commitData(QWidget* editor) {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || editingRow_ < 0) {
+  if (!line || !editingItem_) {
     QTreeView::commitData(editor);
     return;
   }
   // The rename waits until the editor is closed, so that a refused name
   // leaves the list as it was while the error is shown.
-  pendingRename_ = PendingRename{editingRow_, line->text()};
+  pendingRename_ = PendingRename{editingItem_, line->text()};
 }
 
 void TShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTreeView::closeEditor(editor, hint);
-  editingRow_ = -1;
-  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) renameRow(pending->row, pending->name);
+  editingItem_.reset();
+  std::exception_ptr refused;
+  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) {
+    try {
+      renameItem(pending->item, pending->name);
+    } catch (...) {
+      refused = std::current_exception();
+    }
+  }
+  if (std::exchange(rereadAfterEdit_, false)) reread();
+  if (refused) std::rethrow_exception(refused);
 }
 
 bool TShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool started = QTreeView::edit(index, trigger, event);
-  if (started) editingRow_ = index.row();
+  if (started) editingItem_ = model_->item(index.row());
   return started;
 }
 

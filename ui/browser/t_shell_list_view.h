@@ -10,9 +10,11 @@
 #include <QTreeView>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vkz {
 
+class NameEditDelegate;
 class TShellChangeNotifier;
 
 // A row as the list hands it out: one scratch object, refilled for every
@@ -60,6 +62,12 @@ class TShellListView : public QTreeView {
   void goUp();
   void reread();
 
+  // The selected rows from the top, read in one pass over the selection.
+  std::vector<int> selectedRows() const;
+  // Sub-item k of a row (the text of column k + 1), without fetching the
+  // texts of the row's other columns.
+  QString subItemText(int row, int subItem) const;
+
   const std::shared_ptr<TShellFolder>& rootFolder() const { return rootFolder_; }
   int itemCount() const { return model_->rowCount(); }
   const std::shared_ptr<TShellFolder>& item(int row) const { return model_->item(row); }
@@ -71,7 +79,8 @@ class TShellListView : public QTreeView {
   // Type-ahead: the first row from `start` on whose name begins with `text`
   // (letters a to z compared as capitals), or -1.
   int findRow(const QString& text, int start, bool wrap) const;
-  // Renames the row's item; throws "Rename to %s failed" when refused.
+  // Renames the row's item; throws "Rename to %s failed" when refused. A
+  // name made hidden leaves the list unless the list shows hidden items.
   void renameRow(int row, const QString& newName);
   // What picking a verb of the item menu does to the row.
   void runVerb(int row, const QString& verb);
@@ -96,12 +105,17 @@ class TShellListView : public QTreeView {
   void listFolder();
   void rebuildColumns();
   void restartWatcher();
+  void folderChanged();
+  void finishEdit();
+  void renameItem(const std::shared_ptr<TShellFolder>& item, const QString& newName);
   void runMenu(int row, const QPoint& globalPos);
+  void runItemVerb(const std::shared_ptr<TShellFolder>& item, const QString& verb);
   int firstSelectedIndex() const;
   int currentRowOrMinus1() const;
   void selectOnly(int row);
 
   ShellListModel* model_;
+  NameEditDelegate* delegate_;
   ShellViewLinks links_;
   QString root_ = QStringLiteral("rfDesktop");
   std::shared_ptr<TShellFolder> rootFolder_;
@@ -113,12 +127,15 @@ class TShellListView : public QTreeView {
   bool multiSelect_ = true;
   bool autoRefresh_ = false;
   bool updating_ = false;
-  int editingRow_ = -1;
+  // The item being renamed in place: the rename goes to it, whatever row it
+  // is in by then.
+  std::shared_ptr<TShellFolder> editingItem_;
   struct PendingRename {
-    int row;
+    std::shared_ptr<TShellFolder> item;
     QString name;
   };
   std::optional<PendingRename> pendingRename_;
+  bool rereadAfterEdit_ = false;
   QString typed_;
   QElapsedTimer typedAt_;
   std::unique_ptr<TShellChangeNotifier> notifier_;

@@ -1,10 +1,13 @@
 #include "ui/browser/t_shell_tree_view.h"
 
+#include "platform/shell/entry_facts.h"
+#include "platform/shell/file_names.h"
 #include "platform/shell/folder_listing.h"
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/busy_cursor.h"
 #include "ui/browser/folder_items.h"
 #include "ui/browser/item_actions.h"
+#include "ui/browser/name_edit_delegate.h"
 #include "ui/browser/node_icon.h"
 #include "ui/browser/rename_error.h"
 #include "ui/browser/t_shell_change_notifier.h"
@@ -13,9 +16,9 @@
 #include "ui/browser/update_guard.h"
 
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <exception>
 #include <utility>
 
 namespace vkz {
@@ -47,7 +50,8 @@ void CollectExpanded(QTreeWidgetItem* node, std::vector<shell::ItemIdList>& expa
 
 }  // namespace
 
-TShellTreeView::TShellTreeView(QWidget* parent) : QTreeWidget(parent) {
+TShellTreeView::TShellTreeView(QWidget* parent) : QTreeWidget(parent), delegate_(new NameEditDelegate(this)) {
+  setItemDelegate(delegate_);
   setHeaderHidden(true);
   setColumnCount(1);
   setIndentation(kIndent);
@@ -104,7 +108,7 @@ ShellTreeNode* TShellTreeView::makeNode(std::shared_ptr<TShellFolder> folder, bo
   const TShellFolder& item = *node->folder();
   const unsigned attributes =
       withAttributes ? item.attributes(shell::kAttrHasSubfolder | shell::kAttrShare) : shell::kAttrHasSubfolder;
-  node->setText(0, item.inFolderName());
+  node->setText(0, shell::ShownName(item.inFolderName()));
   node->setIcon(0, NodeIcon(item, attributes & shell::kAttrShare));
   node->setFlags(node->flags() | Qt::ItemIsEditable);
   node->setChildIndicatorPolicy((attributes & shell::kAttrHasSubfolder) ? QTreeWidgetItem::ShowIndicator
@@ -180,12 +184,25 @@ void TShellTreeView::restartWatcher() {
   if (notifier_ && notifier_->directory() == path) return;
   notifier_.reset();  // stopped before the next one starts
   if (path.isEmpty()) return;
-  notifier_ = std::make_unique<TShellChangeNotifier>(
-      path,
-      [this] {
-        if (ShellTreeNode* selected = selectedNode()) rebuildNode(selected);
-      },
-      this);
+  notifier_ = std::make_unique<TShellChangeNotifier>(path, [this] { folderChanged(); }, this);
+}
+
+// A change made by another program waits for an edit in progress to end: it
+// neither commits half a name nor throws the editor away.
+void TShellTreeView::folderChanged() {
+  if (state() == EditingState) {
+    rebuildAfterEdit_ = true;
+  } else if (ShellTreeNode* selected = selectedNode()) {
+    rebuildNode(selected);
+  }
+}
+
+void TShellTreeView::finishEdit() {
+  if (state() != EditingState) return;
+  if (QWidget* editor = delegate_->openEditor()) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
 }
 
 QString TShellTreeView::watchedDirectory() const { return notifier_ ? notifier_->directory() : QString(); }
@@ -231,14 +248,21 @@ void TShellTreeView::rebuildNode(ShellTreeNode* node) {
 }
 
 void TShellTreeView::renameNode(ShellTreeNode* node, const QString& newName) {
-  if (!node || newName == node->text(0)) return;
-  switch (node->folder()->rename(newName)) {
+  if (!node || newName == node->text(0) || newName == node->folder()->inFolderName()) return;
+  if (newName.isEmpty()) ThrowEmptyName();
+  TShellFolder& folder = *node->folder();
+  switch (folder.rename(newName)) {
     case TShellFolder::RenameResult::Refused: ThrowRenameFailed(newName);
     case TShellFolder::RenameResult::NotRenamable: return;
     case TShellFolder::RenameResult::Renamed: break;
   }
   const bool wasSelected = node == selectedNode();
-  node->setText(0, node->folder()->inFolderName());
+  if ((folder.attributes(shell::kAttrHidden) & shell::kAttrHidden) && !(objectTypes_ & otHidden)) {
+    if (wasSelected) setCurrentItem(node->parent());
+    delete node;
+    return;
+  }
+  node->setText(0, shell::ShownName(folder.inFolderName()));
   // The nodes below still carry the old path: they are read again.
   rebuildNode(node);
   if (wasSelected) selectionMoved(selectedNode());
@@ -255,9 +279,13 @@ void TShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
   if (ShellTreeNode* node = selectedNode()) runMenu(node, event->globalPos());
 }
 
+// While the menu is open the watcher may rebuild the node: it is found again
+// by its folder's id once the menu has closed.
 void TShellTreeView::runMenu(ShellTreeNode* node, const QPoint& globalPos) {
-  const QString verb = ChooseItemVerb(this, *node->folder(), globalPos);
-  if (!verb.isEmpty()) runVerb(node, verb);
+  const std::shared_ptr<TShellFolder> item = node->folder();
+  const QString verb = ChooseItemVerb(this, *item, globalPos);
+  if (verb.isEmpty()) return;
+  if (ShellTreeNode* again = findNode(item->absoluteId())) runVerb(again, verb);
 }
 
 void TShellTreeView::runVerb(ShellTreeNode* node, const QString& verb) {
@@ -266,35 +294,49 @@ void TShellTreeView::runVerb(ShellTreeNode* node, const QString& verb) {
     editItem(node);
     return;
   }
-  if (!RunItemVerb(this, *item, verb)) return;
-  if (verb == QLatin1String("delete")) {
+  finishEdit();
+  // The verb may run an event loop (the properties dialog, an error box):
+  // the node is found again afterwards.
+  const shell::VerbResult result = RunItemVerb(this, *item, verb);
+  node = findNode(item->absoluteId());
+  if (result.done && node && verb == QLatin1String("delete")) {
     const QString path = shell::PathOf(item->absoluteId());
-    if (!path.isEmpty() && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) delete node;
-  } else if (verb == QLatin1String("paste")) {
+    if (!path.isEmpty() && !shell::PathExists(path)) delete node;
+  } else if (result.done && node && verb == QLatin1String("paste")) {
     rebuildNode(node);
   }
+  ReportProblem(result);
 }
 
 bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool started = QTreeWidget::edit(index, trigger, event);
-  if (started) editingNode_ = AsNode(itemFromIndex(index));
+  if (started) editingId_ = AsNode(itemFromIndex(index))->folder()->absoluteId();
   return started;
 }
 
 void TShellTreeView::commitData(QWidget* editor) {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || !editingNode_) {
+  if (!line || !editingId_) {
     QTreeWidget::commitData(editor);
     return;
   }
   // Renamed once the editor is closed; see the list.
-  pendingRename_ = PendingRename{editingNode_, line->text()};
+  pendingRename_ = PendingRename{*editingId_, line->text()};
 }
 
 void TShellTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTreeWidget::closeEditor(editor, hint);
-  editingNode_ = nullptr;
-  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) renameNode(pending->node, pending->name);
+  editingId_.reset();
+  std::exception_ptr refused;
+  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) {
+    try {
+      renameNode(findNode(pending->id), pending->name);
+    } catch (...) {
+      refused = std::current_exception();
+    }
+  }
+  if (std::exchange(rebuildAfterEdit_, false)) folderChanged();
+  if (refused) std::rethrow_exception(refused);
 }
 
 }  // namespace vkz

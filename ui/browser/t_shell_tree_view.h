@@ -15,6 +15,7 @@
 
 namespace vkz {
 
+class NameEditDelegate;
 class TShellChangeNotifier;
 
 class TShellTreeView : public QTreeWidget {
@@ -56,7 +57,8 @@ class TShellTreeView : public QTreeWidget {
   // A fresh node for the same folder takes the old one's place; expanded
   // nodes, the selection and the top visible node are kept by absolute id.
   void rebuildNode(ShellTreeNode* node);
-  // Renames the node's folder; throws "Rename to %s failed" when refused.
+  // Renames the node's folder; throws "Rename to %s failed" when refused. A
+  // folder made hidden leaves the tree unless it shows hidden items.
   void renameNode(ShellTreeNode* node, const QString& newName);
   // What picking a verb of the item menu does to the node.
   void runVerb(ShellTreeNode* node, const QString& verb);
@@ -80,6 +82,8 @@ class TShellTreeView : public QTreeWidget {
   ShellTreeNode* makeNode(std::shared_ptr<TShellFolder> folder, bool withAttributes);
   void selectionMoved(ShellTreeNode* node);
   void restartWatcher();
+  void folderChanged();
+  void finishEdit();
   void runMenu(ShellTreeNode* node, const QPoint& globalPos);
   void reexpand(ShellTreeNode* node, const std::vector<shell::ItemIdList>& expanded);
 
@@ -91,12 +95,16 @@ class TShellTreeView : public QTreeWidget {
   bool updating_ = false;
   bool rebuilding_ = false;
   QTimer changeDelay_;
-  ShellTreeNode* editingNode_ = nullptr;
+  NameEditDelegate* delegate_;
+  // Nodes are deleted and made anew under an edit or a menu: they are found
+  // again by absolute id, never kept by pointer across an event loop.
+  std::optional<shell::ItemIdList> editingId_;
   struct PendingRename {
-    ShellTreeNode* node;
+    shell::ItemIdList id;
     QString name;
   };
   std::optional<PendingRename> pendingRename_;
+  bool rebuildAfterEdit_ = false;
   std::unique_ptr<TShellChangeNotifier> notifier_;
 };
 

@@ -1,0 +1,224 @@
+// The processing list filled from the folder browser, in the whole program:
+// names that are not UTF-8 reach the archive and come back as their bytes,
+// a large selection keeps its rules and order, the list's name look-up stays
+// in step with every way rows come and go, and an opener that fails reaches
+// the error box.
+#include <QDir>
+#include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/shell/file_names.h"
+#include "platform/shell/shell_folder.h"
+#include "tests/browser/stub_opener.h"
+#include "tests/browser/test_home.h"
+#include "ui/browser/t_shell_list_view.h"
+#include "ui/browser/t_shell_tree_view.h"
+#include "ui/main_window.h"
+#include "ui/target_directory.h"
+#include "ui/vorkel_application.h"
+#include "ui/windows.h"
+#include "window_driver.h"
+
+using namespace vkz::ui;
+
+namespace {
+
+void WriteRaw(const QByteArray& path, const QByteArray& bytes) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  QVERIFY(fd >= 0);
+  QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+  ::close(fd);
+}
+
+QByteArray ReadRaw(const QByteArray& path) {
+  QByteArray bytes;
+  const int fd = ::open(path.constData(), O_RDONLY);
+  if (fd < 0) return "(missing)";
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  ::close(fd);
+  return bytes;
+}
+
+void ShowFolder(const QString& path) {
+  formMain->ShellListView1->showFolder(vkz::shell::IdListFromPath(path));
+}
+
+}  // namespace
+
+class ProcessingListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    CreateWindows();
+    ShowMainWindow();
+    QVERIFY(BecomesActive(formMain));
+  }
+  void cleanupTestCase() { DestroyWindows(); }
+
+  void cleanup() {
+    targetDirectory->hide();
+    formMain->listPack->clear();
+    formMain->updateTotalSize();
+    formMain->setEnabled(true);
+  }
+
+  // Two names that differ only in a byte outside UTF-8 look alike on screen;
+  // both are listed, packed under their bytes, and unpacked into a folder
+  // whose name is not UTF-8 either.
+  void namesThatAreNotUtf8ArePackedAndUnpackedAsTheirBytes() {
+    QTemporaryDir work(QDir::homePath() + "/Desktop/mentah-XXXXXX");
+    const QByteArray folder = QFile::encodeName(work.path());
+    WriteRaw(folder + "/caf\xe9.txt", "abc");
+    WriteRaw(folder + "/caf\xe8.txt", QByteArray(2000, 'z'));
+    QVERIFY(::mkdir(QByteArray(folder + "/keluar\xff").constData(), 0755) == 0);
+    const QString e9 = vkz::shell::DecodeFileName("caf\xe9.txt");
+    const QString e8 = vkz::shell::DecodeFileName("caf\xe8.txt");
+    vkz::TShellListView* list = formMain->ShellListView1;
+    ShowFolder(work.path());
+    SelectRows(list, {e9, e8});
+    DialogScript noError;
+    PressInMainWindow(Qt::Key_Insert);
+    QCOMPARE(noError.boxes.size(), size_t{0});
+    const QString shown = QStringLiteral("caf\uFFFD.txt");
+    QCOMPARE(ListedNames(), QStringList({shown, shown}));
+    QCOMPARE(formMain->statBarPanelText(1), QString("3 KB"));  // 1 + 2
+    std::vector<std::string> paths;
+    for (int i = 0; i < formMain->processingList().Count(); ++i) paths.push_back(formMain->processingList().Entry(i).path);
+    std::sort(paths.begin(), paths.end());
+    QCOMPARE(paths, (std::vector<std::string>{(folder + "/caf\xe8.txt").toStdString(),
+                                              (folder + "/caf\xe9.txt").toStdString()}));
+
+    DialogScript packed;
+    packed.saveAs(work.filePath("arsip")).press(QMessageBox::Ok);
+    PressInMainWindow(Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(packed.unexpected, 0);
+    QVERIFY2(packed.boxes.at(0).text.startsWith("Pemampatan Berhasil!!!"), qPrintable(packed.boxes.at(0).text));
+    QCOMPARE(ListedNames(), QStringList());
+
+    list->reread();
+    SelectRows(list, {"arsip.vkz"});
+    PressInMainWindow(Qt::Key_Insert);
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(targetDirectory->isVisible());
+    const QString out = vkz::shell::DecodeFileName(folder + "/keluar\xff");
+    targetDirectory->targetTreeView->showFolder(vkz::shell::IdListFromPath(out));
+    targetDirectory->targetTreeViewClick();
+    QVERIFY(targetDirectory->okeButt->isEnabled());
+    DialogScript unpacked;
+    unpacked.press(QMessageBox::Ok);
+    QTest::mouseClick(targetDirectory->okeButt, Qt::LeftButton);
+    QCOMPARE(unpacked.unexpected, 0);
+    QVERIFY2(unpacked.boxes.at(0).text.startsWith("Penirmampatan Berhasil!!!"), qPrintable(unpacked.boxes.at(0).text));
+    QCOMPARE(formMain->targetDir(), (folder + "/keluar\xff").toStdString());
+    QCOMPARE(ReadRaw(folder + "/keluar\xff/caf\xe9.txt"), QByteArray("abc"));
+    QCOMPARE(ReadRaw(folder + "/keluar\xff/caf\xe8.txt"), QByteArray(2000, 'z'));
+    vkz::test::RemoveTree(work.path());
+  }
+
+  // Everything selected in a folder of many files: files in row order, folders and names
+  // already listed skipped, nothing left selected.
+  void selectAllAddsEveryNewFileInRowOrder() {
+    QTemporaryDir work(QDir::homePath() + "/Desktop/banyak-XXXXXX");
+    QStringList files;
+    for (int i = 0; i < 400; ++i) files.append(QString("f%1.dat").arg(i, 3, 10, QChar('0')));
+    for (const QString& name : files) WriteRaw(QFile::encodeName(work.filePath(name)), "x");
+    for (const char* sub : {"d1", "d2"}) QVERIFY(QDir(work.path()).mkdir(sub));
+    AddListEntry("f007.dat", "9 KB", "/elsewhere/f007.dat");
+    vkz::TShellListView* list = formMain->ShellListView1;
+    ShowFolder(work.path());
+    list->selectAll();
+    QCOMPARE(list->selectedCount(), 402);
+    PressInMainWindow(Qt::Key_Insert);
+    QStringList expected{"f007.dat"};
+    for (const QString& name : files) {
+      if (name != "f007.dat") expected.append(name);
+    }
+    QCOMPARE(ListedNames(), expected);
+    QCOMPARE(formMain->listPack->topLevelItem(1)->text(2), work.filePath("f000.dat"));
+    QCOMPARE(formMain->statBarPanelText(1), QString("408 KB"));  // 9 + 399
+    QCOMPARE(list->selectedCount(), 0);
+  }
+
+  // Rows put in or taken out by any command count for the next add.
+  void listedNamesFollowEveryWayRowsComeAndGo() {
+    QTemporaryDir work(QDir::homePath() + "/Desktop/nama-XXXXXX");
+    WriteRaw(QFile::encodeName(work.filePath("a.txt")), "x");
+    vkz::TShellListView* list = formMain->ShellListView1;
+    ShowFolder(work.path());
+    AddListEntry("a.txt", "1 KB", "/elsewhere/a.txt");  // not through the add command
+    SelectRows(list, {"a.txt"});
+    PressInMainWindow(Qt::Key_Insert);
+    QCOMPARE(ListedNames(), QStringList({"a.txt"}));
+    QCOMPARE(formMain->listPack->topLevelItem(0)->text(2), QString("/elsewhere/a.txt"));
+
+    formMain->listPack->setFocus();
+    formMain->listPack->topLevelItem(0)->setSelected(true);
+    PressInMainWindow(Qt::Key_Delete);
+    QCOMPARE(ListedNames(), QStringList());
+    SelectRows(list, {"a.txt"});
+    PressInMainWindow(Qt::Key_Insert);
+    QCOMPARE(formMain->listPack->topLevelItem(0)->text(2), work.filePath("a.txt"));
+
+    // The extract command's prune takes it out again.
+    AddListEntry("b.vkz", "1 KB", "/elsewhere/b.vkz");
+    DialogScript question;
+    question.press(QMessageBox::Yes);
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(ListedNames(), QStringList({"b.vkz"}));
+    targetDirectory->close();
+    SelectRows(list, {"a.txt"});
+    PressInMainWindow(Qt::Key_Insert);
+    QCOMPARE(ListedNames(), QStringList({"b.vkz", "a.txt"}));
+  }
+
+  // The prune keeps the order and the selection of what it keeps.
+  void pruneKeepsOrderAndSelection() {
+    const QStringList names{"a.vkz", "b.txt", "c.VKZ", "d.doc", "e.vkz"};
+    for (const QString& name : names) AddListEntry(name, "1 KB", "/elsewhere/" + name);
+    for (const int row : {0, 1, 4}) formMain->listPack->topLevelItem(row)->setSelected(true);
+    DialogScript question;
+    question.press(QMessageBox::Yes);
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(ListedNames(), QStringList({"a.vkz", "c.VKZ", "e.vkz"}));
+    QList<bool> selected;
+    for (int row = 0; row < 3; ++row) selected.append(formMain->listPack->topLevelItem(row)->isSelected());
+    QCOMPARE(selected, QList<bool>({true, false, true}));
+    QCOMPARE(formMain->statBarPanelText(1), QString("3 KB"));
+  }
+
+  void openerThatFailsIsReportedInTheErrorBox() {
+    QTemporaryDir work(QDir::homePath() + "/Desktop/buka-XXXXXX");
+    WriteRaw(QFile::encodeName(work.filePath("data.bin")), QByteArray(3, '\0'));
+    const vkz::test::StubOpener opener(3);
+    vkz::TShellListView* list = formMain->ShellListView1;
+    ShowFolder(work.path());
+    DialogScript box;
+    box.press(QMessageBox::Ok);
+    DoubleClickRow(list, RowOf(list, "data.bin"));
+    QTRY_COMPARE(box.boxes.size(), size_t{1});
+    QCOMPARE(box.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(box.boxes[0].text, "Cannot open \"" + work.filePath("data.bin") +
+                                    "\". No application is registered for files of this type.");
+    QCOMPARE(opener.calls().size(), 1);
+  }
+};
+
+int main(int argc, char** argv) {
+  vkz::test::UseTemporaryHome();
+  VorkelApplication app(argc, argv);
+  PrepareApplication();
+  ProcessingListTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "processing_list_test.moc"
