@@ -41,6 +41,18 @@ std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSys
   return paths;
 }
 
+// vkz c - a >> a would read the archive it writes. A file named "-.vkz" is a
+// file, not standard output.
+void CheckNotStdout(std::vector<std::string>& paths, const FileSystem& files) {
+  const FileInfo standardOutput = files.Stat(kStdoutArchivePath);
+  for (std::string& path : paths) {
+    if (path == kStdoutArchivePath) path = "./" + path;
+    if (SameFile(files.Stat(path), standardOutput))
+      throw VkzError("File \"" + path + "\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke "
+                     "file yang dimampatkan");
+  }
+}
+
 int64_t TotalBytes(const std::vector<std::string>& paths, const FileSystem& files) {
   int64_t total = 0;
   for (const std::string& path : paths) {
@@ -62,10 +74,7 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   FileSystem& files = toStdout ? static_cast<FileSystem&>(standardOutput) : disk;
 
   std::vector<std::string> paths = FilesToPack(invocation, files, display);
-  // A file of that very name is a file, not standard output.
-  if (toStdout)
-    for (std::string& path : paths)
-      if (path == kStdoutArchivePath) path = "./" + path;
+  if (toStdout) CheckNotStdout(paths, files);
   VectorProcessingList list = ListOf(paths, files);
   display.MeasureBytes(TotalBytes(paths, files), 2);
   SystemClock clock;
