@@ -1,7 +1,10 @@
 // vkz: the compression and extraction runs from the command line. Errors are
 // caught here, in one place, and reported as "vkz: " and the error's text.
+#include <fcntl.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <unistd.h>
 
@@ -16,6 +19,14 @@
 namespace {
 
 using namespace vkz::cli;
+
+// A closed standard descriptor would be taken by the next file opened, and
+// the archive or the files meant for standard output would be written into
+// it. Each is held by /dev/null, read-only, so that writing to it fails.
+void KeepStandardDescriptorsTaken() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDONLY) != fd) std::_Exit(2);
+}
 
 // What stdio still holds goes out now; a failure to write it fails the command.
 void FinishStandardOutput() {
@@ -48,6 +59,7 @@ int Run(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardDescriptorsTaken();
   std::setlocale(LC_ALL, "");
   vkz::RemoveTemporariesOnInterrupt(vkz::AfterInterrupt::ExitWith128PlusSignal);
   try {

@@ -318,6 +318,11 @@ TEST_F(Vkz, PipesCarryTheSameBytes) {
               (std::map<std::string, std::string>{{"f", Slurp(At("f"))}, {"g", "gigi\n"}, {"kosong", ""}}));
   }
 
+  // A closed standard output is no file to write into: writing fails.
+  const Outcome closed = Shell("VKZ c - f >&-");
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "vkz: Stream write error.\n");
+
   // A file that is standard output itself is no input.
   Spit(At("ekor"), "ekor\n");
   const Outcome appended = Shell("VKZ c - ekor >> ekor");
