@@ -15,11 +15,16 @@ constexpr int kMaxWorkers = 1024;
 constexpr const char* kShortOptions = "-:qfC:Orv0T:hV";
 
 const option kLongOptions[] = {
-    {"quiet", no_argument, nullptr, 'q'},      {"force", no_argument, nullptr, 'f'},
-    {"directory", required_argument, nullptr, 'C'}, {"stdout", no_argument, nullptr, 'O'},
-    {"recursive", no_argument, nullptr, 'r'},  {"verbose", no_argument, nullptr, 'v'},
-    {"null", no_argument, nullptr, '0'},       {"threads", required_argument, nullptr, 'T'},
-    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"force", no_argument, nullptr, 'f'},
+    {"directory", required_argument, nullptr, 'C'},
+    {"stdout", no_argument, nullptr, 'O'},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"null", no_argument, nullptr, '0'},
+    {"threads", required_argument, nullptr, 'T'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -37,8 +42,7 @@ const OwnOption kOwnOptions[] = {
     {'0', "l", "Pilihan -0 hanya berlaku untuk perintah l"},
 };
 
-Command CommandOf(const std::string& word, char* letter) {
-  if (word.size() == 1 && std::strchr("cxlt", word[0]) != nullptr) *letter = word[0];
+Command CommandOf(const std::string& word) {
   if (word == "c") return Command::Compress;
   if (word == "x") return Command::Extract;
   if (word == "l") return Command::List;
@@ -151,10 +155,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
   for (int i = optind; i < argc; ++i) operands.emplace_back(argv[i]);
 
   if (operands.empty()) throw UsageError{"Perintah belum diberikan"};
-  char letter = 0;
-  invocation.command = CommandOf(operands.front(), &letter);
+  invocation.command = CommandOf(operands.front());
   invocation.operands.assign(operands.begin() + 1, operands.end());
-  CheckOptionsOfCommand(invocation, optionsGiven, letter);
+  CheckOptionsOfCommand(invocation, optionsGiven, operands.front()[0]);
   CheckOperands(invocation);
   return invocation;
 }
