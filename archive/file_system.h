@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/errors.h"
 #include "core/streams.h"
 
 namespace vkz {
@@ -29,6 +30,16 @@ bool Unchanged(const FileInfo& a, const FileInfo& b);
 
 // `name` in `folder`, as the extraction run joins them ("" is the current folder).
 std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// Raised by a file system that never replaces a file, for an output whose final
+// name is taken (by anything, a dangling link included). Its caller words the
+// advice; the text alone names the path.
+class OutputExistsError : public VkzError {
+ public:
+  explicit OutputExistsError(const std::string& outputPath)
+      : VkzError("File \"" + outputPath + "\" sudah ada"), path(outputPath) {}
+  std::string path;
+};
 
 class InputFile : public ByteSource {
  public:
@@ -76,7 +87,9 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
   // Refuses, as creating the file in place would, an output whose final name
   // holds a file that the user may not write ("Cannot create file "%s". %s"),
-  // and anything there but a regular file or a link.
+  // and anything there but a regular file or a link. One that never replaces
+  // refuses any existing name with OutputExistsError, and so does every
+  // commit of its outputs, at the moment the name is taken.
   virtual void CheckReplaceable(const std::string& path) const = 0;
   // Throws "Cannot create file "%s". %s"; checks the final name as
   // CheckReplaceable does, when it is created and again when it is committed.

@@ -90,8 +90,8 @@ compare_file() {
   measure zc "zstd -1 -q -f '$input' -o '$work/$name.zst'" "rm -f '$work/$name.zst'"
   measure zx "zstd -d -q -f '$work/$name.zst' -o '$work/out/$name'" "rm -f '$work/out/$name'"
   local m_vc m_vx
-  m_vc="$(peak_kb "$vkz" -q c "$work/$name.vkz" "$input")"
-  m_vx="$(peak_kb "$vkz" -q x -C "$work/out" "$work/$name.vkz")"
+  m_vc="$(peak_kb "$vkz" -q -f c "$work/$name.vkz" "$input")"
+  m_vx="$(peak_kb "$vkz" -q -f x -C "$work/out" "$work/$name.vkz")"
   # Slow in Python; the corpus keeps it.
   [[ -s "$input.entropy" ]] || python3 "$helper" entropy "$input" > "$input.entropy"
   local entropy; entropy="$(cat "$input.entropy")"

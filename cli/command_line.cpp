@@ -1,23 +1,46 @@
 #include "cli/command_line.h"
 
+#include <getopt.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace vkz::cli {
-
-const char* const kUsageText =
-    "Penggunaan:\n"
-    "  vkz c ARSIP FILE...          mampatkan FILE ke dalam ARSIP (\".vkz\" ditambahkan bila belum ada)\n"
-    "  vkz x [-C DIREKTORI] ARSIP...  nirmampatkan setiap ARSIP ke DIREKTORI (bawaan: direktori kini)\n"
-    "  vkz l ARSIP...               daftar isi: ukuran dalam byte, tab, nama file\n"
-    "  vkz t ARSIP...               periksa apakah setiap ARSIP utuh, tanpa menulis file\n"
-    "\n"
-    "Pilihan:\n"
-    "  -q            hanya tampilkan pesan kesalahan\n"
-    "  -C DIREKTORI  direktori tujuan untuk x\n"
-    "  --help        tampilkan bantuan ini\n"
-    "\n"
-    "Status keluar: 0 berhasil, 1 proses gagal, 2 kesalahan penggunaan,\n"
-    "128 + nomor sinyal bila dihentikan oleh SIGINT, SIGTERM atau SIGHUP.\n";
-
 namespace {
+
+constexpr int kMaxWorkers = 1024;
+
+// A leading '-' hands every operand back in order (so that POSIXLY_CORRECT
+// cannot stop the options at the first operand), ':' reports a missing value.
+constexpr const char* kShortOptions = "-:qfC:Orv0T:hV";
+
+const option kLongOptions[] = {
+    {"quiet", no_argument, nullptr, 'q'},
+    {"force", no_argument, nullptr, 'f'},
+    {"directory", required_argument, nullptr, 'C'},
+    {"stdout", no_argument, nullptr, 'O'},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"null", no_argument, nullptr, '0'},
+    {"threads", required_argument, nullptr, 'T'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The options that belong to one command only, and that command's letters.
+struct OwnOption {
+  char letter;
+  const char* commands;
+  const char* refusal;
+};
+const OwnOption kOwnOptions[] = {
+    {'f', "cx", "Pilihan -f hanya berlaku untuk perintah c dan x"},
+    {'C', "x", "Pilihan -C hanya berlaku untuk perintah x"},
+    {'O', "x", "Pilihan -O hanya berlaku untuk perintah x"},
+    {'r', "c", "Pilihan -r hanya berlaku untuk perintah c"},
+    {'0', "l", "Pilihan -0 hanya berlaku untuk perintah l"},
+};
 
 Command CommandOf(const std::string& word) {
   if (word == "c") return Command::Compress;
@@ -27,52 +50,114 @@ Command CommandOf(const std::string& word) {
   throw UsageError{"Perintah \"" + word + "\" tidak dikenal"};
 }
 
+int WorkerCountOf(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+  const long value = digits ? std::strtol(text.c_str(), nullptr, 10) : 0;
+  if (value < 1 || value > kMaxWorkers)
+    throw UsageError{"Jumlah thread \"" + text + "\" tidak sah: berikan bilangan bulat 1 sampai " +
+                     std::to_string(kMaxWorkers)};
+  return static_cast<int>(value);
+}
+
+// The option as the user wrote it: a long one whole (up to its '='), a short
+// one by its letter.
+std::string OptionAsWritten(const char* argument, int letter) {
+  if (argument != nullptr && std::strncmp(argument, "--", 2) == 0) {
+    const char* equals = std::strchr(argument, '=');
+    return equals == nullptr ? std::string(argument) : std::string(argument, equals);
+  }
+  return std::string("-") + static_cast<char>(letter);
+}
+
+// "--quiet=1": a known long option that takes no value was given one.
+bool GivenAValue(const char* argument, int letter) {
+  return letter != 0 && std::strncmp(argument, "--", 2) == 0 && std::strchr(argument, '=') != nullptr;
+}
+
+// Why getopt refused an option: "--ver" could be two of them.
+std::string Unaccepted(const char* argument, int letter) {
+  if (GivenAValue(argument, letter)) return "tidak menerima nilai";
+  const std::string written = OptionAsWritten(argument, letter);
+  std::string choices;
+  if (written.size() > 2 && written.compare(0, 2, "--") == 0)
+    for (const option* known = kLongOptions; known->name != nullptr; ++known)
+      if (std::string("--").append(known->name).compare(0, written.size(), written) == 0)
+        choices += std::string(choices.empty() ? "" : " atau ") + "--" + known->name;
+  return choices.find(" atau ") != std::string::npos ? "tidak jelas (" + choices + ")" : "tidak dikenal";
+}
+
 void CheckOperands(const Invocation& invocation) {
-  const size_t needed = invocation.command == Command::Compress ? 2 : 1;
-  if (invocation.operands.size() < needed)
-    throw UsageError{invocation.command == Command::Compress ? "Perintah c memerlukan nama arsip dan file"
-                                                             : "Nama arsip belum diberikan"};
-  if (invocation.targetDirGiven && invocation.command != Command::Extract)
-    throw UsageError{"Pilihan -C hanya berlaku untuk perintah x"};
+  const std::vector<std::string>& operands = invocation.operands;
+  if (invocation.command == Command::Compress) {
+    if (operands.size() < 2) throw UsageError{"Perintah c memerlukan nama arsip dan file"};
+    for (size_t i = 1; i < operands.size(); ++i)
+      if (operands[i] == kStandardStream)
+        throw UsageError{"Masukan standar (\"-\") tidak dapat dimampatkan; tulis \"./-\" untuk file bernama -"};
+    return;
+  }
+  if (operands.empty()) throw UsageError{"Nama arsip belum diberikan"};
+  // With -O, the operands after the archive are stored names, "-" among them.
+  const size_t archives = invocation.toStdout ? 1 : operands.size();
+  int fromStdin = 0;
+  for (size_t i = 0; i < archives; ++i) fromStdin += operands[i] == kStandardStream;
+  if (fromStdin > 1) throw UsageError{"Masukan standar (\"-\") hanya dapat dibaca sekali"};
+}
+
+void CheckOptionsOfCommand(const Invocation& invocation, const std::string& optionsGiven, char letter) {
+  for (const OwnOption& own : kOwnOptions)
+    if (optionsGiven.find(own.letter) != std::string::npos && std::strchr(own.commands, letter) == nullptr)
+      throw UsageError{own.refusal};
+  if (invocation.toStdout && optionsGiven.find('C') != std::string::npos)
+    throw UsageError{"Pilihan -C tidak dapat dipakai bersama -O"};
 }
 
 }  // namespace
 
 Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"vkz"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
   Invocation invocation;
-  bool optionsEnded = false;
-  bool help = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool option = !optionsEnded && invocation.operands.empty() && argument.size() > 1 && argument[0] == '-';
-    if (option && argument == "--") {
-      optionsEnded = true;
-    } else if (option && argument == "--help") {
-      help = true;
-    } else if (option && argument == "-q") {
-      invocation.quiet = true;
-    } else if (option && argument.rfind("-C", 0) == 0) {
-      if (argument.size() > 2) {
-        invocation.targetDir = argument.substr(2);
-      } else if (i + 1 < arguments.size()) {
-        invocation.targetDir = arguments[++i];
-      } else {
-        throw UsageError{"Pilihan -C memerlukan nama direktori"};
-      }
-      invocation.targetDirGiven = true;
-    } else if (option) {
-      throw UsageError{"Pilihan \"" + argument + "\" tidak dikenal"};
-    } else if (invocation.command == Command::None) {
-      invocation.command = CommandOf(argument);
-    } else {
-      invocation.operands.push_back(argument);
+  std::vector<std::string> operands;
+  std::string optionsGiven;
+  optind = 0;  // a fresh start, also for a second call
+  opterr = 0;
+  for (;;) {
+    const int previous = optind == 0 ? 1 : optind;
+    const int letter = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+    if (letter == -1) break;
+    switch (letter) {
+      case 1: operands.emplace_back(optarg); continue;
+      case 'h': invocation.command = Command::Help; return invocation;
+      case 'V': invocation.command = Command::Version; return invocation;
+      case 'q': invocation.quiet = true; break;
+      case 'f': invocation.force = true; break;
+      case 'C': invocation.targetDir = optarg; break;
+      case 'O': invocation.toStdout = true; break;
+      case 'r': invocation.recursive = true; break;
+      case 'v': invocation.verbose = true; break;
+      case '0': invocation.nullTerminated = true; break;
+      case 'T': invocation.workerCount = WorkerCountOf(optarg); break;
+      case ':':
+        throw UsageError{"Pilihan \"" + OptionAsWritten(argv[previous], optopt) + "\" memerlukan " +
+                         (optopt == 'C' ? "nama direktori" : "jumlah thread")};
+      default:
+        throw UsageError{"Pilihan \"" + OptionAsWritten(argv[previous], optopt) + "\" " +
+                         Unaccepted(argv[previous], optopt)};
     }
+    optionsGiven += static_cast<char>(letter);
   }
-  if (help) {
-    invocation.command = Command::Help;
-    return invocation;
-  }
-  if (invocation.command == Command::None) throw UsageError{"Perintah belum diberikan"};
+  // After "--", all that is left is operands.
+  for (int i = optind; i < argc; ++i) operands.emplace_back(argv[i]);
+
+  if (operands.empty()) throw UsageError{"Perintah belum diberikan"};
+  invocation.command = CommandOf(operands.front());
+  invocation.operands.assign(operands.begin() + 1, operands.end());
+  CheckOptionsOfCommand(invocation, optionsGiven, operands.front()[0]);
   CheckOperands(invocation);
   return invocation;
 }

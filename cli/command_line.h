@@ -5,22 +5,35 @@
 
 namespace vkz::cli {
 
-enum class Command { None, Help, Compress, Extract, List, Test };
+enum class Command { Compress, Extract, List, Test, Help, Version };
+
+// The name that stands for standard input (an archive of x, l and t) or
+// standard output (the archive of c).
+inline constexpr const char* kStandardStream = "-";
 
 struct Invocation {
-  Command command = Command::None;
+  Command command = Command::Help;
   bool quiet = false;
+  bool force = false;
+  bool toStdout = false;        // x -O
+  bool recursive = false;       // c -r
+  bool verbose = false;
+  bool nullTerminated = false;  // l -0
   std::string targetDir = ".";
-  bool targetDirGiven = false;
+  int workerCount = 0;  // 0: as many as the machine has
+  // The operands after the command word: for c the archive, then the files;
+  // for x -O the archive, then the stored names; otherwise the archives.
   std::vector<std::string> operands;
 };
 
-// Options may stand anywhere before the first operand (before or after the
-// command letter); "--" ends them. Raises UsageError for what cannot be run.
+// GNU conventions: options anywhere among the operands, "--" ends them,
+// short options grouped, long options (and unique abbreviations of them).
+// -h and -V end the parsing where they stand. Everything that cannot be run
+// raises UsageError, before anything has been read or written.
 Invocation ParseCommandLine(const std::vector<std::string>& arguments);
 
 struct UsageError {
-  std::string text;
+  std::string text;  // one line, no "vkz: " and no full stop
 };
 
 extern const char* const kUsageText;

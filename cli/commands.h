@@ -1,17 +1,40 @@
 #pragma once
-// The four commands of vkz over the runs. Each returns normally when it has
-// done its work and raises VkzError when a run failed.
+// The four commands of vkz over the runs.
+#include <string>
+#include <vector>
+
+#include "archive/file_system.h"
+#include "archive/vector_processing_list.h"
 #include "cli/command_line.h"
 #include "cli/terminal_display.h"
 
 namespace vkz::cli {
 
-// Returns false when something failed but the command went on (t and l go on
-// with the next archive after reporting a damaged one).
+// True when all went well. A command that goes on after a failed archive or
+// name reports each failure and returns false; what stops a command at once
+// raises VkzError.
 bool RunCommand(const Invocation& invocation, TerminalDisplay& display);
 
-// The text as the window's error box shows it: a full stop is appended when
-// the text ends in a character that sorts after one.
-std::string ErrorBoxText(const std::string& text);
+bool Compress(const Invocation& invocation, TerminalDisplay& display);
+bool Extract(const Invocation& invocation, TerminalDisplay& display);
+bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display);
+bool List(const Invocation& invocation, TerminalDisplay& display);
+bool Test(const Invocation& invocation, TerminalDisplay& display);
+
+// Entries as the window lists them: the file's own name, its size in KB
+// rounded up, its whole path.
+VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files);
+
+// The run's final message: on standard output; when that carries data
+// (`dataOnStdout`), on standard error with -v only; never with -q.
+void PrintRunMessage(const Invocation& invocation, const std::string& message, bool dataOnStdout);
+
+// True when "-" is among the archives.
+bool ReadsStdin(const Invocation& invocation);
+
+// One extraction run over the archive `path` into the invocation's target
+// folder; the display counts the archive's bytes.
+void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation,
+               TerminalDisplay& display, Clock& clock);
 
 }  // namespace vkz::cli

@@ -3,10 +3,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "cli/printed_text.h"
+
 namespace vkz::cli {
 namespace {
 
 constexpr int kBarWidth = 20;
+constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
+constexpr double kSecondsBeforeSpeed = 0.25;
 
 int TerminalWidth(std::FILE* terminal) {
   winsize size{};
@@ -19,21 +26,63 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+// The first `width` bytes, less a character that would be cut in two.
+void CutToWidth(std::string& text, size_t width) {
+  if (text.size() <= width) return;
+  text.resize(width);
+  size_t lead = text.size();
+  while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return;
+  const unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+  const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  if (lead - 1 + length > text.size()) text.resize(lead - 1);
+}
+
+std::string OneDecimal(double value, const std::string& separator) {
+  const long tenths = std::lround(value * 10);
+  return std::to_string(tenths / 10) + separator + std::to_string(tenths % 10);
+}
+
+std::string Duration(double seconds) {
+  const long whole = std::lround(seconds);
+  const long hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+  auto twoDigits = [](long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  return (hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) : std::to_string(minutes)) + ":" +
+         twoDigits(rest);
+}
+
 }  // namespace
+
+std::string ProgressFigures(int64_t doneBytes, int64_t totalBytes, double seconds, const std::string& separator) {
+  const double scale = totalBytes >= 1000000000 ? 1e9 : totalBytes >= 1000000 ? 1e6 : 1e3;
+  const char* unit = scale == 1e9 ? " GB" : scale == 1e6 ? " MB" : " KB";
+  std::string figures = OneDecimal(static_cast<double>(doneBytes) / scale, separator) + "/" +
+                        OneDecimal(static_cast<double>(totalBytes) / scale, separator) + unit;
+  if (seconds < kSecondsBeforeSpeed || doneBytes <= 0) return figures;
+  const double perSecond = static_cast<double>(doneBytes) / seconds;
+  figures += "  " + OneDecimal(perSecond / 1e6, separator) + " MB/s";
+  figures += "  sisa " + Duration(static_cast<double>(std::max<int64_t>(totalBytes - doneBytes, 0)) / perSecond);
+  return figures;
+}
 
 void TerminalDisplay::SetMinimum(int32_t value) {
   bar_.SetMinimum(value);
-  if (!paused_ && Percent() != shownPercent_) Draw();
+  FollowBar();
 }
 
 void TerminalDisplay::SetMaximum(int32_t value) {
   bar_.SetMaximum(value);
-  if (!paused_ && Percent() != shownPercent_) Draw();
+  FollowBar();
 }
 
 void TerminalDisplay::SetPosition(int32_t value) {
   bar_.SetPosition(value);
-  if (!paused_ && Percent() != shownPercent_) Draw();
+  FollowBar();
+}
+
+void TerminalDisplay::FollowBar() {
+  if (paused_) return;
+  if (Percent() != shownPercent_ || (live_ && totalBytes_ > 0 && Clock::now() - lastDraw_ >= kRedrawEvery)) Draw();
 }
 
 void TerminalDisplay::Repaint() {
@@ -49,6 +98,12 @@ void TerminalDisplay::ShowMessage(const std::string& text) {
   message_ = text;
 }
 
+void TerminalDisplay::MeasureBytes(int64_t totalBytes, int unitsPerByte) {
+  totalBytes_ = totalBytes;
+  unitsPerByte_ = std::max(unitsPerByte, 1);
+  start_ = Clock::now();
+}
+
 void TerminalDisplay::ClearLine() {
   if (!live_ || !drawn_) return;
   std::fputs("\r\033[K\033[F\033[K", terminal_);
@@ -62,20 +117,32 @@ int TerminalDisplay::Percent() const {
   return static_cast<int>((int64_t{bar_.Position()} - bar_.Minimum()) * 100 / range);
 }
 
-// Two lines: the state text, then the bar with the step text. Each is cut to
-// the terminal's width, since a line that wraps cannot be redrawn in place.
+// The bar's steps as bytes, never past the total: a few steps of each run
+// stand for work, not for bytes.
+std::string TerminalDisplay::Figures() const {
+  if (totalBytes_ <= 0) return "";
+  const int64_t steps = std::max<int64_t>(int64_t{bar_.Position()} - bar_.Minimum(), 0);
+  const int64_t done = std::min(steps / unitsPerByte_, totalBytes_);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  return ProgressFigures(done, totalBytes_, seconds, separator_) + "  ";
+}
+
+// Two lines: the state text, then the bar with the figures and the step
+// text. Each is cut to the terminal's width, since a line that wraps cannot
+// be redrawn in place. Control characters of stored names are escaped.
 void TerminalDisplay::Draw() {
   shownPercent_ = Percent();
   if (!live_) return;
+  lastDraw_ = Clock::now();
   const size_t width = static_cast<size_t>(TerminalWidth(terminal_)) - 1;
-  std::string state = Trimmed(shownState_);
-  if (state.size() > width) state.resize(width);
+  std::string state = PrintableText(Trimmed(shownState_));
+  CutToWidth(state, width);
   const int filled = shownPercent_ * kBarWidth / 100;
   // Built by appending: gcc 12 warns falsely about "[" + std::string(...).
   std::string progress(1, '[');
   progress.append(filled, '#').append(kBarWidth - filled, ' ').append("] ");
-  progress += std::to_string(shownPercent_) + "% " + Trimmed(shownStep_);
-  if (progress.size() > width) progress.resize(width);
+  progress += std::to_string(shownPercent_) + "%  " + Figures() + PrintableText(Trimmed(shownStep_));
+  CutToWidth(progress, width);
   const std::string moveBack = drawn_ ? "\r\033[F" : "";
   std::fputs((moveBack + "\033[K" + state + "\n\033[K" + progress).c_str(), terminal_);
   std::fflush(terminal_);

@@ -76,14 +76,14 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<PosixInputFile>(fd);
 }
 
-void PosixFileSystem::CheckReplaceable(const std::string& path) const { CheckReplaceablePath(path); }
+void PosixFileSystem::CheckReplaceable(const std::string& path) const { CheckReplaceablePath(path, replace_); }
 
 std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
-  return CreateOutputFile(path, anonymousOutputs_);
+  return CreateOutputFile(path, anonymousOutputs_, replace_);
 }
 
 std::unique_ptr<OutputGroup> PosixFileSystem::CreateGroup(const std::string& folder) {
-  return CreateOutputGroup(folder, anonymousOutputs_);
+  return CreateOutputGroup(folder, anonymousOutputs_, replace_);
 }
 
 }  // namespace vkz

@@ -7,11 +7,17 @@
 
 namespace vkz {
 
+// What an output does to a file that already holds its final name. The window
+// replaces it, as the user's choice in the save dialog says; the command-line
+// tool refuses unless told to replace.
+enum class ExistingOutputs { Replace, Refuse };
+
 class PosixFileSystem : public FileSystem {
  public:
   // `anonymousOutputs` false always uses named temporaries, as on a file
   // system without O_TMPFILE.
-  explicit PosixFileSystem(bool anonymousOutputs = true) : anonymousOutputs_(anonymousOutputs) {}
+  explicit PosixFileSystem(bool anonymousOutputs = true, ExistingOutputs existing = ExistingOutputs::Replace)
+      : anonymousOutputs_(anonymousOutputs), replace_(existing == ExistingOutputs::Replace) {}
 
   FileInfo Stat(const std::string& path) const override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
@@ -21,6 +27,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   bool anonymousOutputs_;
+  bool replace_;
 };
 
 }  // namespace vkz

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -68,11 +69,13 @@ std::shared_ptr<const Folder> OpenFolder(const std::string& path) {
 
 // The mode of a regular file `name` in `folder` that may be replaced; refuses
 // what the user may not write, as creating it in place would, and anything
-// but a regular file or a link. Nothing there gives -1.
-int ReplaceableMode(const Folder& folder, const std::string& name) {
+// but a regular file or a link; without `replace`, anything at all. Nothing
+// there gives -1.
+int ReplaceableMode(const Folder& folder, const std::string& name, bool replace) {
   struct stat st {};
   // Nothing there: creating the file reports its own failures.
   if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  if (!replace) throw OutputExistsError(folder.PathOf(name));
   // A link is replaced itself, not what it points to.
   if (S_ISLNK(st.st_mode)) return -1;
   if (!S_ISREG(st.st_mode)) throw VkzError(NotRegularFileText(folder.PathOf(name)));
@@ -129,11 +132,17 @@ int LinkDescriptor(int fd, const Folder& folder, const std::string& name) {
   return ::linkat(AT_FDCWD, source.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
 }
 
+[[noreturn]] void ThrowNotPlaced(const std::string& finalPath, int error, bool replace) {
+  if (error == EEXIST && !replace) throw OutputExistsError(finalPath);
+  throw VkzError(CannotCreateText(finalPath, Reason(error)));
+}
+
 // Gives the anonymous file `fd` the name `name` in `folder`, replacing what
-// is there; errors name `finalPath`.
-void LinkAnonymous(int fd, const Folder& folder, const std::string& name, const std::string& finalPath) {
+// is there unless `replace` is false; errors name `finalPath`.
+void LinkAnonymous(int fd, const Folder& folder, const std::string& name, const std::string& finalPath,
+                   bool replace) {
   if (LinkDescriptor(fd, folder, name) == 0) return;
-  if (errno != EEXIST) throw VkzError(CannotCreateText(finalPath, Reason(errno)));
+  if (errno != EEXIST || !replace) ThrowNotPlaced(finalPath, errno, replace);
   // A link never replaces a name: link a hidden name beside it and rename that.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = HiddenNameFor(name);
@@ -152,15 +161,27 @@ void LinkAnonymous(int fd, const Folder& folder, const std::string& name, const 
   throw VkzError(CannotCreateText(finalPath, Reason(EEXIST)));
 }
 
+// Renames `from` to `to`; without `replace` it fails with EEXIST where `to`
+// exists, in the same step, so that nothing created meanwhile is replaced.
+int MoveIntoPlace(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace) {
+  if (replace) return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // Not every file system takes the flag; a hard link never replaces either.
+  if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0) return -1;
+  ::unlinkat(fromFolder, from.c_str(), 0);
+  return 0;
+}
+
 // One output on its own: anonymous until Commit links it over the final
 // name, or, where the file system has no anonymous files, a registered
 // hidden temporary that Commit renames.
 class PosixOutputFile : public OutputFile {
  public:
-  PosixOutputFile(std::shared_ptr<const Folder> folder, std::string name, int fd, std::string temporary = "",
-                  std::unique_ptr<TemporaryName> registration = nullptr)
-      : folder_(std::move(folder)), name_(std::move(name)), fd_(fd), temporary_(std::move(temporary)),
-        registration_(std::move(registration)) {}
+  PosixOutputFile(std::shared_ptr<const Folder> folder, std::string name, bool replace, int fd,
+                  std::string temporary = "", std::unique_ptr<TemporaryName> registration = nullptr)
+      : folder_(std::move(folder)), name_(std::move(name)), replace_(replace), fd_(fd),
+        temporary_(std::move(temporary)), registration_(std::move(registration)) {}
 
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
@@ -176,15 +197,15 @@ class PosixOutputFile : public OutputFile {
 
   void Commit() override {
     // Checked again: the file there may have changed since the output began.
-    const int mode = ReplaceableMode(*folder_, name_);
+    const int mode = ReplaceableMode(*folder_, name_, replace_);
     if (mode >= 0) ::fchmod(fd_, InheritedBits(mode));
     if (temporary_.empty()) {
-      LinkAnonymous(fd_, *folder_, name_, folder_->PathOf(name_));
+      LinkAnonymous(fd_, *folder_, name_, folder_->PathOf(name_), replace_);
       CloseChecked(fd_);
     } else {
       CloseChecked(fd_);
-      if (::renameat(folder_->fd, temporary_.c_str(), folder_->fd, name_.c_str()) != 0)
-        throw VkzError(CannotCreateText(folder_->PathOf(name_), Reason(errno)));
+      if (MoveIntoPlace(folder_->fd, temporary_, folder_->fd, name_, replace_) != 0)
+        ThrowNotPlaced(folder_->PathOf(name_), errno, replace_);
     }
     committed_ = true;
   }
@@ -192,6 +213,7 @@ class PosixOutputFile : public OutputFile {
  private:
   std::shared_ptr<const Folder> folder_;
   std::string name_;
+  bool replace_;
   int fd_;
   std::string temporary_;  // empty for an anonymous file
   std::unique_ptr<TemporaryName> registration_;
@@ -223,7 +245,8 @@ class PosixGroupFile : public OutputFile {
 
   // Closed now: an archive of a million files must not hold a million descriptors.
   void Commit() override {
-    if (anonymous_) LinkAnonymous(fd_, *hidden_, name_, finalPath_);
+    // The hidden folder is the group's own: a later file of a name replaces an earlier one.
+    if (anonymous_) LinkAnonymous(fd_, *hidden_, name_, finalPath_, true);
     CloseChecked(fd_);
   }
 
@@ -262,7 +285,8 @@ void ForEachName(const Folder& folder, const std::function<void(const std::strin
 // Commit renames them out of it.
 class PosixOutputGroup : public OutputGroup {
  public:
-  PosixOutputGroup(std::string folder, bool anonymous) : folderPath_(std::move(folder)), anonymous_(anonymous) {}
+  PosixOutputGroup(std::string folder, bool anonymous, bool replace)
+      : folderPath_(std::move(folder)), anonymous_(anonymous), replace_(replace) {}
 
   ~PosixOutputGroup() override {
     if (hidden_ && !committed_) RemoveFolderAndFiles(hidden_->path.c_str());
@@ -270,7 +294,7 @@ class PosixOutputGroup : public OutputGroup {
 
   void CheckReplaceable(const std::string& name) override {
     // A folder that cannot be opened is reported when the first file is made.
-    if (OpenTarget()) ReplaceableMode(*target_, name);
+    if (OpenTarget()) ReplaceableMode(*target_, name, replace_);
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
@@ -293,7 +317,7 @@ class PosixOutputGroup : public OutputGroup {
     // Every final name first, so that a refusal replaces nothing.
     std::unordered_map<std::string, int> replacedModes;
     ForEachName(*hidden_, [&](const std::string& name) {
-      const int mode = ReplaceableMode(*target_, name);
+      const int mode = ReplaceableMode(*target_, name, replace_);
       if (mode >= 0) replacedModes[name] = mode;
     });
     // Renaming while listing is safe for the names not yet renamed; should a
@@ -339,12 +363,13 @@ class PosixOutputGroup : public OutputGroup {
   void PutInPlace(const std::string& name, const std::unordered_map<std::string, int>& replacedModes) {
     const auto replaced = replacedModes.find(name);
     if (replaced != replacedModes.end()) ::fchmodat(hidden_->fd, name.c_str(), InheritedBits(replaced->second), 0);
-    if (::renameat(hidden_->fd, name.c_str(), target_->fd, name.c_str()) != 0)
-      throw VkzError(CannotCreateText(target_->PathOf(name), Reason(errno)));
+    if (MoveIntoPlace(hidden_->fd, name, target_->fd, name, replace_) != 0)
+      ThrowNotPlaced(target_->PathOf(name), errno, replace_);
   }
 
   std::string folderPath_;
   bool anonymous_;
+  bool replace_;
   std::shared_ptr<const Folder> target_;
   std::shared_ptr<const Folder> hidden_;  // null until the first file
   std::string hiddenName_;
@@ -354,19 +379,19 @@ class PosixOutputGroup : public OutputGroup {
 
 }  // namespace
 
-void CheckReplaceablePath(const std::string& path) {
+void CheckReplaceablePath(const std::string& path, bool replace) {
   const std::shared_ptr<const Folder> folder = OpenFolder(FolderOf(path));
-  if (folder) ReplaceableMode(*folder, NameOf(path));
+  if (folder) ReplaceableMode(*folder, NameOf(path), replace);
 }
 
-std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, bool anonymous) {
+std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, bool anonymous, bool replace) {
   const std::shared_ptr<const Folder> folder = OpenFolder(FolderOf(path));
   if (!folder) throw VkzError(CannotCreateText(path, Reason(errno)));
   const std::string name = NameOf(path);
-  ReplaceableMode(*folder, name);
+  ReplaceableMode(*folder, name, replace);
   if (anonymous) {
     const int fd = OpenAnonymous(*folder);
-    if (fd >= 0) return std::make_unique<PosixOutputFile>(folder, name, fd);
+    if (fd >= 0) return std::make_unique<PosixOutputFile>(folder, name, replace, fd);
     if (!AnonymousUnsupported(errno)) throw VkzError(CannotCreateText(path, Reason(errno)));
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -374,14 +399,15 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, bool anony
     auto registration = std::make_unique<TemporaryName>(folder->PathOf(temporary), TemporaryKind::File);
     const int fd =
         ::openat(folder->fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) return std::make_unique<PosixOutputFile>(folder, name, fd, temporary, std::move(registration));
+    if (fd >= 0)
+      return std::make_unique<PosixOutputFile>(folder, name, replace, fd, temporary, std::move(registration));
     if (errno != EEXIST) throw VkzError(CannotCreateText(path, Reason(errno)));
   }
   throw VkzError(CannotCreateText(path, Reason(EEXIST)));
 }
 
-std::unique_ptr<OutputGroup> CreateOutputGroup(const std::string& folder, bool anonymous) {
-  return std::make_unique<PosixOutputGroup>(folder, anonymous);
+std::unique_ptr<OutputGroup> CreateOutputGroup(const std::string& folder, bool anonymous, bool replace) {
+  return std::make_unique<PosixOutputGroup>(folder, anonymous, replace);
 }
 
 }  // namespace vkz

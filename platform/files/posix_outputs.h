@@ -9,8 +9,12 @@
 
 namespace vkz {
 
-void CheckReplaceablePath(const std::string& path);
-std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, bool anonymous);
-std::unique_ptr<OutputGroup> CreateOutputGroup(const std::string& folder, bool anonymous);
+// Without `replace`, an existing final name is refused with OutputExistsError:
+// when checked, and again when the output is put in place, by a link or a
+// rename that fails rather than replace (no window between a check and a
+// rename).
+void CheckReplaceablePath(const std::string& path, bool replace);
+std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, bool anonymous, bool replace);
+std::unique_ptr<OutputGroup> CreateOutputGroup(const std::string& folder, bool anonymous, bool replace);
 
 }  // namespace vkz

@@ -114,6 +114,51 @@ TEST_F(PosixFiles, GroupFilesAppearTogetherWhenTheGroupIsCommitted) {
   }
 }
 
+// A file system that never replaces refuses a taken name when asked, and again
+// when the output is put in place: a file that appeared meanwhile stays as it is.
+TEST_F(PosixFiles, RefusingOutputsNeverReplaceAName) {
+  for (bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "named");
+    ScratchFolder folder;
+    PosixFileSystem files(anonymous, ExistingOutputs::Refuse);
+    WriteFile(folder / "ada", "lama");
+    fs::create_symlink(folder / "tidak-ada", folder / "tautan");
+    for (const char* name : {"ada", "tautan"}) {
+      const std::string path = folder / name;
+      EXPECT_THROW(files.CheckReplaceable(path), OutputExistsError);
+      EXPECT_EQ(ErrorOf([&] { files.Create(path); }), "File \"" + path + "\" sudah ada");
+      EXPECT_THROW(files.CreateGroup(folder.path())->CheckReplaceable(name), OutputExistsError);
+    }
+
+    auto out = files.Create(folder / "baru");
+    WriteText(*out, "dari arsip");
+    WriteFile(folder / "baru", "milik orang lain");
+    EXPECT_THROW(out->Commit(), OutputExistsError);
+    out.reset();
+
+    auto group = files.CreateGroup(folder.path());
+    for (const char* name : {"satu", "dua"}) {
+      auto member = group->Create(name);
+      WriteText(*member, "dari arsip");
+      member->Commit();
+    }
+    WriteFile(folder / "dua", "milik orang lain");
+    EXPECT_THROW(group->Commit(), OutputExistsError);
+    group.reset();
+
+    EXPECT_EQ(ReadFile(folder / "baru"), "milik orang lain");
+    EXPECT_EQ(ReadFile(folder / "dua"), "milik orang lain");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ada", "baru", "dua", "tautan"}));
+
+    group = files.CreateGroup(folder.path());
+    auto member = group->Create("tiga");
+    WriteText(*member, "dari arsip");
+    member->Commit();
+    group->Commit();
+    EXPECT_EQ(ReadFile(folder / "tiga"), "dari arsip");
+  }
+}
+
 TEST_F(PosixFiles, CommitReplacesALinkNotWhatItPointsTo) {
   WriteFile(scratch / "sasaran", "jangan diubah");
   fs::create_symlink(scratch / "sasaran", scratch / "tautan");

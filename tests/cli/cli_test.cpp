@@ -1,7 +1,10 @@
-// The vkz tool as a user runs it: arguments, outputs, error texts, exit status.
+// The vkz tool as a user runs it: arguments, outputs, error texts, exit
+// status, the files it leaves, pipes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +41,41 @@ void Spit(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// Every name below `folder`, relative to it, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The bytes of every file below `folder`, by relative name.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : Entries(folder))
+    if (fs::is_regular_file(folder + "/" + name)) contents[name] = Slurp(folder + "/" + name);
+  return contents;
+}
+
+// A terminal for standard output: the far end of a new pseudo-terminal.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) name_ = ptsname(master_);
+  }
+  ~PseudoTerminal() {
+    if (master_ >= 0) close(master_);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  int master_;
+  std::string name_;
+};
+
 struct Outcome {
   int status;
   std::string out;
@@ -47,49 +86,175 @@ class Vkz : public ::testing::Test {
  protected:
   Vkz() {
     std::string pattern = (fs::temp_directory_path() / "vkz-cli-test-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    scratch_ = mkdtemp(pattern.data());
+    root_ = scratch_ + "/kerja";
+    fs::create_directory(root_);
   }
-  ~Vkz() override { fs::remove_all(root_); }
+  ~Vkz() override { fs::remove_all(scratch_); }
 
   std::string At(const std::string& name) const { return root_ + "/" + name; }
 
-  // Runs vkz in the scratch folder, stdin empty, stdout and stderr to files.
+  // Runs vkz in the working folder, standard input empty, standard output and
+  // error to files outside the folder.
   Outcome Run(const std::vector<std::string>& arguments, const std::string& stdoutTo = "") {
-    std::string command = "cd " + Quoted(root_) + " && " + Quoted(VKZ_BINARY);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    command += " </dev/null >" + Quoted(stdoutTo.empty() ? At(".out") : stdoutTo) + " 2>" + Quoted(At(".err"));
+    std::string line = Quoted(VKZ_BINARY);
+    for (const std::string& argument : arguments) line += " " + Quoted(argument);
+    if (!stdoutTo.empty()) line += " >" + Quoted(stdoutTo);
+    return Execute(line);
+  }
+
+  // A whole shell command line, VKZ standing for the binary.
+  Outcome Shell(std::string line) {
+    const std::string binary = Quoted(VKZ_BINARY);
+    for (size_t at = line.find("VKZ"); at != std::string::npos; at = line.find("VKZ", at + binary.size()))
+      line.replace(at, 3, binary);
+    return Execute(line);
+  }
+
+  std::string scratch_;
+  std::string root_;
+
+ private:
+  Outcome Execute(const std::string& line) {
+    const std::string out = scratch_ + "/.out", err = scratch_ + "/.err";
+    const std::string command =
+        "cd " + Quoted(root_) + " && { " + line + " ; } </dev/null >" + Quoted(out) + " 2>" + Quoted(err);
     const int status = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(At(".out")), Slurp(At(".err"))};
-    fs::remove(At(".out"));
-    fs::remove(At(".err"));
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    fs::remove(out);
+    fs::remove(err);
     return outcome;
   }
-
-  std::string root_;
 };
 
-TEST_F(Vkz, HelpPrintsUsageAndSucceeds) {
-  for (const auto& arguments : {std::vector<std::string>{"--help"}, {"x", "--help"}, {"-q", "--help", "c"}}) {
-    const Outcome outcome = Run(arguments);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(outcome.out.find("vkz c ARSIP FILE..."), std::string::npos);
-    EXPECT_EQ(outcome.err, "");
+// A folder to try command lines in: f and g beside the archives a.vkz
+// (a file f of other bytes than ./f) and b.vkz (g), a folder d with a
+// subfolder, and an empty folder out.
+class VkzCommandLines : public Vkz {
+ protected:
+  void SetUp() override {
+    fs::create_directories(At("src"));
+    Spit(At("src/f"), "isi arsip\n");
+    Spit(At("g"), "gigi\n");
+    ASSERT_EQ(Run({"-q", "c", "a.vkz", "src/f"}).status, 0);
+    ASSERT_EQ(Run({"-q", "c", "b.vkz", "g"}).status, 0);
+    fs::remove_all(At("src"));
+    Spit(At("f"), "isi lama\n");
+    fs::create_directories(At("d/sub"));
+    Spit(At("d/x"), "x\n");
+    Spit(At("d/sub/y"), "y\n");
+    fs::create_directory(At("out"));
   }
+};
+
+struct CommandLine {
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;           // exactly, or up to a final '*'
+  std::string err;           // the first line of standard error
+  std::string created = "";  // what the run adds to the folder, sorted names separated by blanks
+  std::string changed = "";  // the folder's files whose bytes it changed
+  bool stdoutIsTerminal = false;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
 }
 
-TEST_F(Vkz, UsageErrorsExitWithTwoAndTouchNothing) {
-  Spit(At("a"), "abc");
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"z", "a"}, {"c"}, {"c", "arsip"}, {"x"}, {"l"}, {"t"}, {"-k", "l", "a"},
-      {"c", "-C", "d", "arsip", "a"}, {"x", "-C"},
+const std::string kUnknownK = "vkz: Pilihan \"-k\" tidak dikenal.";
+const std::string kTryHelp = "Coba 'vkz --help'.";
+const std::string kMissing = "vkz: Cannot open file \"hilang.vkz\". No such file or directory.";
+const std::string kTested = ": ukuran dan jumlah byte sesuai\n";
+const std::string kExtracted = "Penirmampatan Berhasil!!!\n\nStatistik penirmampatan:\n\nWaktu: *";
+const char kNullListing[] = "a.vkz:\0" "10\tf\0b.vkz:\0" "5\tg\0";
+const std::string kCompressed = "Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  *";
+
+TEST_F(VkzCommandLines, ExitStatusOutputsAndFilesLeft) {
+  const CommandLine cases[] = {
+      // Help, version and usage errors, all before anything is read or written.
+      {{"--help"}, 0, "Penggunaan:\n*", ""},
+      {{"x", "a.vkz", "-h", "--bogus"}, 0, "Penggunaan:\n*", ""},
+      {{"-V"}, 0, "vkz " VKZ_VERSION "\n", ""},
+      {{"l", "--version"}, 0, "vkz " VKZ_VERSION "\n", ""},
+      {{}, 2, "", "vkz: Perintah belum diberikan."},
+      {{"z", "a.vkz"}, 2, "", "vkz: Perintah \"z\" tidak dikenal."},
+      {{"l", "a.vkz", "-k"}, 2, "", kUnknownK},
+      {{"-qk", "l", "a.vkz"}, 2, "", kUnknownK},
+      {{"--quiet=ya", "l", "a.vkz"}, 2, "", "vkz: Pilihan \"--quiet\" tidak menerima nilai."},
+      {{"--ver"}, 2, "", "vkz: Pilihan \"--ver\" tidak jelas (--verbose atau --version)."},
+      {{"x", "a.vkz", "-C"}, 2, "", "vkz: Pilihan \"-C\" memerlukan nama direktori."},
+      {{"t", "--threads=0", "a.vkz"}, 2, "", "vkz: Jumlah thread \"0\" tidak sah: berikan bilangan bulat 1 sampai 1024."},
+      {{"t", "-T", "2x", "a.vkz"}, 2, "", "vkz: Jumlah thread \"2x\" tidak sah: berikan bilangan bulat 1 sampai 1024."},
+      {{"c", "baru.vkz"}, 2, "", "vkz: Perintah c memerlukan nama arsip dan file."},
+      {{"c", "baru.vkz", "f", "-"}, 2, "", "vkz: Masukan standar (\"-\") tidak dapat dimampatkan; tulis \"./-\" untuk file bernama -."},
+      {{"t"}, 2, "", "vkz: Nama arsip belum diberikan."},
+      {{"t", "-", "a.vkz", "-"}, 2, "", "vkz: Masukan standar (\"-\") hanya dapat dibaca sekali."},
+      {{"l", "-r", "a.vkz"}, 2, "", "vkz: Pilihan -r hanya berlaku untuk perintah c."},
+      {{"c", "-C", "out", "baru", "f"}, 2, "", "vkz: Pilihan -C hanya berlaku untuk perintah x."},
+      {{"t", "--force", "a.vkz"}, 2, "", "vkz: Pilihan -f hanya berlaku untuk perintah c dan x."},
+      {{"x", "-O", "-C", "out", "a.vkz"}, 2, "", "vkz: Pilihan -C tidak dapat dipakai bersama -O."},
+      // Options anywhere: the target folder after the archive counts.
+      {{"x", "a.vkz", "-C", "out"}, 0, kExtracted, "", "out/f"},
+      {{"x", "a.vkz", "--directory=out", "-q"}, 0, "", "", "out/f"},
+      {{"-q", "c", "--", "baru", "-x"}, 1, "", "vkz: Cannot open file \"-x\". No such file or directory."},
+      // No clobbering without -f, for the archive and for every stored name.
+      {{"c", "a.vkz", "g"}, 1, "", "vkz: File \"a.vkz\" sudah ada; gunakan -f (--force) untuk menimpanya."},
+      {{"c", "a", "g"}, 1, "", "vkz: File \"a.vkz\" sudah ada; gunakan -f (--force) untuk menimpanya."},
+      {{"c", "-qf", "a", "g"}, 0, "", "", "", "a.vkz"},
+      {{"x", "a.vkz"}, 1, "", "vkz: a.vkz: File \"./f\" sudah ada; gunakan -f (--force) untuk menimpanya."},
+      {{"x", "-f", "a.vkz"}, 0, kExtracted, "", "", "f"},
+      // Many archives: each failure named, the others done, exit 1 at the end.
+      {{"x", "-C", "out", "a.vkz", "hilang.vkz", "b.vkz"}, 1, "", kMissing, "out/f out/g"},
+      {{"x", "a.vkz", "hilang.vkz", "b.vkz"}, 1, "", "vkz: a.vkz: File \"./f\" sudah ada; gunakan -f (--force) untuk menimpanya."},
+      {{"x", "-C", "out", "a.vkz", "b.vkz"}, 0, kExtracted, "", "out/f out/g"},
+      {{"x", "-C", "tidak-ada", "a.vkz"}, 1, "", "vkz: Direktori tujuan \"tidak-ada\" tidak ada."},
+      {{"x", "-C", "g", "a.vkz"}, 1, "", "vkz: Tujuan \"g\" bukan direktori."},
+      {{"t", "hilang.vkz", "a.vkz"}, 1, "a.vkz" + kTested, kMissing},
+      {{"t", "-q", "a.vkz", "b.vkz"}, 0, "", ""},
+      {{"l", "hilang.vkz", "b.vkz"}, 1, "hilang.vkz:\n\nb.vkz:\n5\tg\n", kMissing},
+      {{"l", "-v", "a.vkz"}, 0, "10\tf\n1 file, total 10 byte, ukuran arsip 1292 byte, nisbah 12920.00 %\n", ""},
+      {{"l", "--null", "a.vkz", "b.vkz"}, 0, std::string(kNullListing, sizeof kNullListing - 1), ""},
+      // Folders: refused without -r, packed with it.
+      {{"c", "baru", "d"}, 1, "", "vkz: \"d\" adalah folder; gunakan -r untuk memampatkan file di dalamnya."},
+      {{"c", "-r", "baru", "d", "g"}, 0, kCompressed, "", "baru.vkz"},
+      {{"c", "-r", "baru", "out"}, 1, "", "vkz: Tidak ada file biasa di dalam folder yang diberikan; arsip tidak dibuat."},
+      // Standard streams: no archive to or from a terminal.
+      {{"c", "-", "f"}, 1, "", "vkz: Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa.", "", "", true},
+      {{"x", "-O", "a.vkz"}, 0, "", "", "", "", true},
   };
-  for (const auto& arguments : cases) {
-    const Outcome outcome = Run(arguments);
-    EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(arguments);
-    EXPECT_NE(outcome.err.find("Penggunaan:"), std::string::npos);
-    EXPECT_EQ(outcome.out, "");
+  const std::map<std::string, std::string> before = Contents(root_);
+  const std::vector<std::string> namesBefore = Entries(root_);
+  for (const CommandLine& line : cases) {
+    SCOPED_TRACE(::testing::PrintToString(line.arguments));
+    PseudoTerminal terminal;
+    if (line.stdoutIsTerminal) {
+      ASSERT_FALSE(terminal.name().empty());
+    }
+    const Outcome outcome = Run(line.arguments, line.stdoutIsTerminal ? terminal.name() : "");
+    EXPECT_EQ(outcome.status, line.status) << outcome.err;
+    if (!line.out.empty() && line.out.back() == '*') {
+      EXPECT_EQ(outcome.out.substr(0, line.out.size() - 1), line.out.substr(0, line.out.size() - 1));
+    } else {
+      EXPECT_EQ(outcome.out, line.out);  // what went to a terminal is not here
+    }
+    EXPECT_EQ(FirstLine(outcome.err), line.err);
+    if (line.status == 2) {
+      EXPECT_EQ(outcome.err, line.err + "\n" + kTryHelp + "\n");
+    }
+
+    std::vector<std::string> created, changed;
+    for (const std::string& name : Entries(root_))
+      if (!std::binary_search(namesBefore.begin(), namesBefore.end(), name)) created.push_back(name);
+    for (const auto& [name, bytes] : before)
+      if (Slurp(At(name)) != bytes) changed.push_back(name);
+    EXPECT_EQ(Joined(created), line.created);
+    EXPECT_EQ(Joined(changed), line.changed);
+    // Back to the folder as it was, for the next line.
+    for (const std::string& name : created) fs::remove_all(At(name));
+    for (const auto& [name, bytes] : before) Spit(At(name), bytes);
   }
-  EXPECT_FALSE(fs::exists(At("arsip.vkz")));
 }
 
 TEST_F(Vkz, PackListUnpackAndTest) {
@@ -102,61 +267,190 @@ TEST_F(Vkz, PackListUnpackAndTest) {
   EXPECT_EQ(packed.out.rfind("Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  ", 0), 0u) << packed.out;
   EXPECT_NE(packed.out.find("\nUkuran file input:  11 bytes\n"), std::string::npos) << packed.out;
 
-  const Outcome listed = Run({"l", "arsip.vkz"});
-  EXPECT_EQ(listed.status, 0);
-  EXPECT_EQ(listed.out, "3\ta.txt\n0\tkosong\n8\tnama dengan spasi\n");
+  EXPECT_EQ(Run({"l", "arsip.vkz"}).out, "3\ta.txt\n0\tkosong\n8\tnama dengan spasi\n");
 
   fs::create_directory(At("keluar"));
-  const Outcome unpacked = Run({"x", "-C", "keluar", "arsip.vkz"});
-  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
-  EXPECT_EQ(unpacked.out.rfind("Penirmampatan Berhasil!!!\n\nStatistik penirmampatan:\n\nWaktu: 00 : ", 0), 0u)
-      << unpacked.out;
+  ASSERT_EQ(Run({"x", "-C", "keluar", "arsip.vkz"}).status, 0);
   EXPECT_EQ(Slurp(At("keluar/a.txt")), "abb");
   EXPECT_EQ(Slurp(At("keluar/kosong")), "");
   EXPECT_EQ(Slurp(At("keluar/nama dengan spasi")), "isi lain");
 
   const Outcome tested = Run({"t", "arsip.vkz"});
   EXPECT_EQ(tested.status, 0);
-  EXPECT_EQ(tested.out, "arsip.vkz: utuh\n");
+  EXPECT_EQ(tested.out, "arsip.vkz" + kTested);
 }
 
-TEST_F(Vkz, ExtractsIntoTheCurrentFolderByDefault) {
-  fs::create_directory(At("sub"));
-  Spit(At("sub/data"), "data data data");
-  ASSERT_EQ(Run({"-q", "c", "sub/data.vkz", "sub/data"}).status, 0);
-  const Outcome unpacked = Run({"x", "-q", "sub/data.vkz"});
-  EXPECT_EQ(unpacked.status, 0);
-  EXPECT_EQ(unpacked.out, "");
-  EXPECT_EQ(Slurp(At("data")), "data data data");
-}
+// The bytes through pipes are the bytes through files.
+TEST_F(Vkz, PipesCarryTheSameBytes) {
+  Spit(At("f"), "abracadabra\n" + std::string(70000, 'z'));
+  Spit(At("g"), "gigi\n");
+  Spit(At("kosong"), "");
+  ASSERT_EQ(Run({"-q", "c", "berkas.vkz", "f", "kosong", "g"}).status, 0);
+  const std::string archive = Slurp(At("berkas.vkz"));
 
-TEST_F(Vkz, QuietOptionAndOptionOrder) {
-  Spit(At("-x"), "berkas bernama -x");
-  for (const auto& arguments : {std::vector<std::string>{"-q", "c", "--", "satu", "-x"},
-                                {"c", "-q", "--", "dua", "-x"}}) {
-    const Outcome outcome = Run(arguments);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(Run({"c", "-", "f", "kosong", "g"}, At("pipa.vkz")).status, 0);
+  EXPECT_EQ(Slurp(At("pipa.vkz")), archive);
+  EXPECT_EQ(Shell("VKZ c - f kosong g | cat > lewat-pipa.vkz").status, 0);
+  EXPECT_EQ(Slurp(At("lewat-pipa.vkz")), archive);
+
+  // The example of the manual: f back through two pipes.
+  EXPECT_EQ(Shell("VKZ c - f | VKZ x -O - > kembali").status, 0);
+  EXPECT_EQ(Slurp(At("kembali")), Slurp(At("f")));
+  // Named files in archive order, whatever the order asked; all when none is named.
+  EXPECT_EQ(Run({"x", "-O", "berkas.vkz", "g", "f"}).out, Slurp(At("f")) + "gigi\n");
+  EXPECT_EQ(Run({"x", "-O", "berkas.vkz"}).out, Slurp(At("f")) + "gigi\n");
+  EXPECT_EQ(Shell("VKZ x --stdout - g < berkas.vkz").out, "gigi\n");
+
+  // From a pipe and from a redirected file, for l, t and x alike.
+  for (const std::string& feed : {std::string("cat berkas.vkz | VKZ "), std::string("< berkas.vkz VKZ ")}) {
+    SCOPED_TRACE(feed);
+    const Outcome listed = Shell(feed + "l -");
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "70012\tf\n0\tkosong\n5\tg\n");
+    const Outcome tested = Shell(feed + "t -");
+    EXPECT_EQ(tested.status, 0) << tested.err;
+    EXPECT_EQ(tested.out, "-" + kTested);
+    fs::remove_all(At("keluar"));
+    fs::create_directory(At("keluar"));
+    const Outcome unpacked = Shell(feed + "x -q -C keluar -");
+    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(Contents(At("keluar")),
+              (std::map<std::string, std::string>{{"f", Slurp(At("f"))}, {"g", "gigi\n"}, {"kosong", ""}}));
   }
-  EXPECT_EQ(Run({"l", "satu.vkz", "dua.vkz"}).out, "satu.vkz:\n17\t-x\n\ndua.vkz:\n17\t-x\n");
+
+  // A closed standard output is no file to write into: writing fails.
+  const Outcome closed = Shell("VKZ c - f >&-");
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "vkz: Stream write error.\n");
+
+  // A file that is standard output itself is no input.
+  Spit(At("ekor"), "ekor\n");
+  const Outcome appended = Shell("VKZ c - ekor >> ekor");
+  EXPECT_EQ(appended.status, 1);
+  EXPECT_EQ(appended.err,
+            "vkz: File \"ekor\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke file yang "
+            "dimampatkan.\n");
+  EXPECT_EQ(Slurp(At("ekor")), "ekor\n");
+}
+
+TEST_F(Vkz, ExtractionToStdoutFailsLoudlyOnDamageAndMissingNames) {
+  Spit(At("f"), std::string(5000, 'a') + "bcdefg");
+  Spit(At("g"), "gigi\n");
+  ASSERT_EQ(Run({"-q", "c", "baik", "f", "g"}).status, 0);
+  std::string damaged = Slurp(At("baik.vkz"));
+  damaged[damaged.size() - 2] ^= 0x10;
+  Spit(At("rusak.vkz"), damaged);
+  const std::vector<std::string> before = Entries(root_);
+
+  const Outcome flipped = Run({"x", "-O", "rusak.vkz"});
+  EXPECT_EQ(flipped.status, 1);
+  EXPECT_EQ(flipped.err,
+            "vkz: Arsip \"rusak.vkz\" rusak: isi hasil nirmampat tidak sesuai dengan jumlah byte di header.\n");
+  const Outcome fromStdin = Shell("VKZ x -O - < rusak.vkz");
+  EXPECT_EQ(fromStdin.status, 1);
+  EXPECT_EQ(FirstLine(fromStdin.err), "vkz: Arsip \"-\" rusak: isi hasil nirmampat tidak sesuai dengan jumlah byte di header.");
+
+  const Outcome missing = Run({"x", "-O", "baik.vkz", "g", "tidak-ada"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "gigi\n");
+  EXPECT_EQ(missing.err, "vkz: \"tidak-ada\" tidak ada di dalam arsip \"baik.vkz\"\n");
+  EXPECT_EQ(Entries(root_), before);  // nothing written to disk
+}
+
+// With -O or with a spooled standard input, nothing is left in $TMPDIR.
+TEST_F(Vkz, StandardInputIsHeldWithoutATraceAndMemoryBounded) {
+  Spit(At("f"), std::string(3 << 20, 'q') + "akhir");
+  ASSERT_EQ(Run({"-q", "c", "besar.vkz", "f"}).status, 0);
+  fs::create_directory(At("sementara"));
+  const Outcome listed = Shell("cat besar.vkz | TMPDIR=sementara VKZ l -");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, std::to_string((3 << 20) + 5) + "\tf\n");
+  EXPECT_TRUE(fs::is_empty(At("sementara")));
+  const Outcome noFolder = Shell("cat besar.vkz | TMPDIR=tidak-ada VKZ t -");
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_EQ(noFolder.err,
+            "vkz: Arsip dari masukan standar tidak dapat ditampung sementara di \"tidak-ada\": No such file or "
+            "directory.\n");
+}
+
+TEST_F(Vkz, StoredNamesAreListedEscapedOrRaw) {
+  fs::create_directory(At("d"));
+  const std::string newline = "baris\nbaru", escape = "\x1b]0;judul\x07\x1b[31mmerah";
+  Spit(At("d/" + newline), "1");
+  Spit(At("d/" + escape), "22");
+  ASSERT_EQ(Run({"-q", "c", "-r", "nama", "d"}).status, 0);
+  EXPECT_EQ(Run({"l", "nama.vkz"}).out, "2\t\\033]0;judul\\007\\033[31mmerah\n1\tbaris\\012baru\n");
+  EXPECT_EQ(Run({"l", "-0", "nama.vkz"}).out, "2\t" + escape + '\0' + "1\t" + newline + '\0');
+  // Messages escape them too.
+  const Outcome refused = Run({"x", "-C", "d", "nama.vkz"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "vkz: nama.vkz: File \"d/\\033]0;judul\\007\\033[31mmerah\" sudah ada; gunakan -f (--force) untuk "
+            "menimpanya.\n");
+}
+
+TEST_F(Vkz, FoldersArePackedInNameOrderSkippingWhatIsNoFile) {
+  fs::create_directories(At("d/b/dalam"));
+  Spit(At("d/z"), "z");
+  Spit(At("d/b/dalam/y"), "yy");
+  Spit(At("d/B"), "bbb");
+  Spit(At("lain"), "lain");
+  fs::create_symlink("../lain", At("d/tautan"));
+  fs::create_symlink("b", At("d/ke-folder"));
+  ASSERT_EQ(mkfifo(At("d/pipa").c_str(), 0600), 0);
+  const Outcome packed = Run({"c", "-r", "folder", "d"});
+  EXPECT_EQ(packed.status, 0);
+  EXPECT_EQ(packed.err,
+            "vkz: \"d/ke-folder\" dilewati: tautan ke folder tidak diikuti.\n"
+            "vkz: \"d/pipa\" dilewati: bukan file biasa (FIFO, perangkat atau soket)\n");
+  EXPECT_EQ(Run({"l", "folder.vkz"}).out, "3\tB\n2\ty\n4\ttautan\n1\tz\n");
+  EXPECT_EQ(Run({"-q", "c", "-r", "sunyi", "d"}).err, "");
+
+  Spit(At("d/b/z"), "zz");
+  const Outcome twice = Run({"c", "-r", "dua", "d"});
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_EQ(FirstLine(twice.err.substr(twice.err.find("vkz: File"))),
+            "vkz: File \"d/b/z\" dan \"d/z\" akan tersimpan dengan nama yang sama di dalam arsip. Ganti nama "
+            "salah satu file.");
+  EXPECT_FALSE(fs::exists(At("dua.vkz")));
+}
+
+// All stored names are checked before the first file of an archive is written.
+TEST_F(Vkz, ExistingNamesRefuseTheWholeArchive) {
+  fs::create_directories(At("src"));
+  Spit(At("src/awal"), "awal");
+  Spit(At("src/akhir"), "akhir");
+  ASSERT_EQ(Run({"-q", "c", "dua.vkz", "src/awal", "src/akhir"}).status, 0);
+  fs::create_directory(At("keluar"));
+  Spit(At("keluar/akhir"), "milik pengguna");
+  const Outcome refused = Run({"x", "-C", "keluar", "dua.vkz"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(Entries(At("keluar")), std::vector<std::string>{"akhir"});
+  EXPECT_EQ(Slurp(At("keluar/akhir")), "milik pengguna");
+  fs::create_symlink("tidak-ke-mana-mana", At("keluar/awal"));
+  fs::remove(At("keluar/akhir"));
+  EXPECT_EQ(Run({"x", "-C", "keluar", "dua.vkz"}).status, 1);  // a dangling link is someone's too
+  EXPECT_EQ(Run({"x", "-qf", "-C", "keluar", "dua.vkz"}).status, 0);
+  EXPECT_EQ(Contents(At("keluar")), (std::map<std::string, std::string>{{"akhir", "akhir"}, {"awal", "awal"}}));
 }
 
 TEST_F(Vkz, ErrorsUseTheErrorBoxTextsAndExitWithOne) {
   Spit(At("a"), "abc");
   const Outcome missing = Run({"c", "arsip", "a", "hilang"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "Cannot open file \"hilang\". No such file or directory.\n");
+  EXPECT_EQ(missing.err, "vkz: Cannot open file \"hilang\". No such file or directory.\n");
   EXPECT_FALSE(fs::exists(At("arsip.vkz")));
 
   ASSERT_EQ(Run({"-q", "c", "arsip", "a"}).status, 0);
   const Outcome fullDisk = Run({"l", "arsip.vkz"}, "/dev/full");
   EXPECT_EQ(fullDisk.status, 1);
-  EXPECT_EQ(fullDisk.err, "Stream write error.\n");
+  EXPECT_EQ(fullDisk.err, "vkz: Stream write error.\n");
+  EXPECT_EQ(Run({"--help"}, "/dev/full").status, 1);
 
-  const Outcome folder = Run({"c", "arsip", "."});
-  EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "\".\" bukan file biasa (folder, FIFO, perangkat atau soket) dan tidak dapat diproses.\n");
+  const Outcome fifo = Run({"c", "-r", "arsip2", "/dev/null"});
+  EXPECT_EQ(fifo.status, 1);
+  EXPECT_EQ(fifo.err,
+            "vkz: \"/dev/null\" bukan file biasa (folder, FIFO, perangkat atau soket) dan tidak dapat diproses.\n");
 }
 
 TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
@@ -164,12 +458,14 @@ TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
   ASSERT_EQ(Run({"c", "-q", "baik", "a"}).status, 0);
   const std::string whole = Slurp(At("baik.vkz"));
   Spit(At("rusak.vkz"), whole.substr(0, whole.size() - 100));
-  const std::string damaged = "Arsip \"rusak.vkz\" rusak: data kode huffman terpotong atau tidak lengkap.\n";
+  Spit(At("pendek.vkz"), whole.substr(0, 3));
+  const std::string damaged = "vkz: Arsip \"rusak.vkz\" rusak: data kode huffman terpotong atau tidak lengkap.\n";
 
-  const Outcome tested = Run({"t", "rusak.vkz", "baik.vkz"});
+  const Outcome tested = Run({"t", "rusak.vkz", "baik.vkz", "pendek.vkz"});
   EXPECT_EQ(tested.status, 1);
-  EXPECT_EQ(tested.out, "rusak.vkz: rusak\nbaik.vkz: utuh\n");
-  EXPECT_EQ(tested.err, damaged);
+  EXPECT_EQ(tested.out, "baik.vkz" + kTested);
+  // The runs' texts as they are; one that does not name the archive gets its name in front.
+  EXPECT_EQ(tested.err, damaged + "vkz: pendek.vkz: Stream read error.\n");
 
   fs::create_directory(At("keluar"));
   const Outcome unpacked = Run({"x", "-C", "keluar", "rusak.vkz"});
@@ -180,7 +476,7 @@ TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
   Spit(At("kepala.vkz"), std::string("\xff\xff\xff\x7e", 4) + std::string(2000, '\0'));
   const Outcome listed = Run({"l", "kepala.vkz", "baik.vkz"});
   EXPECT_EQ(listed.status, 1);
-  EXPECT_EQ(listed.err, "Arsip \"kepala.vkz\" rusak: header tidak sesuai dengan isi arsip.\n");
+  EXPECT_EQ(listed.err, "vkz: Arsip \"kepala.vkz\" rusak: header tidak sesuai dengan isi arsip.\n");
   EXPECT_EQ(listed.out, "kepala.vkz:\n\nbaik.vkz:\n5006\ta\n");
 }
 
@@ -261,13 +557,6 @@ bool AnonymousFilesWork(const std::string& folder) {
   return fd >= 0;
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    names.push_back(fs::relative(entry.path(), folder).string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
   // Zeros cost no disk space to read and keep vkz busy for a while.

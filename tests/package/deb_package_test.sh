@@ -27,8 +27,8 @@ if ! diff -u <(LC_ALL=C sort "$expected") "$work/packed.list"; then
 fi
 
 vkz=$work/root/usr/bin/vkz
-# TODO(lead): `vkz --version` once the command-line tool has it.
-"$vkz" --help | grep -q '^Penggunaan:' || { echo "FAIL: packed vkz --help"; exit 1; }
+version=$("$vkz" --version) || { echo "FAIL: packed vkz --version exits with $?"; exit 1; }
+[[ $version == "vkz $(dpkg-deb -f "$deb" Version)" ]] || { echo "FAIL: packed vkz --version says '$version'"; exit 1; }
 mkdir "$work/files" "$work/unpacked"
 printf 'abracadabra\n' >"$work/files/a.txt"
 head -c 70000 /dev/urandom >"$work/files/b.bin"
@@ -36,4 +36,6 @@ head -c 70000 /dev/urandom >"$work/files/b.bin"
 "$vkz" -q c "$work/arsip" "$work/files/a.txt" "$work/files/b.bin" "$work/files/kosong"
 "$vkz" -q x -C "$work/unpacked" "$work/arsip.vkz"
 diff -r "$work/files" "$work/unpacked" || { echo "FAIL: round trip through the packed vkz"; exit 1; }
-echo "package $(basename "$deb"): files, Depends and vkz round trip OK"
+"$vkz" c - "$work/files/a.txt" | "$vkz" x -O - >"$work/a.txt" && cmp -s "$work/files/a.txt" "$work/a.txt" ||
+  { echo "FAIL: pipe through the packed vkz"; exit 1; }
+echo "package $(basename "$deb"): files, Depends, $version, round trip and pipe OK"

@@ -1,0 +1,88 @@
+// vkz c: the compression run, onto a new archive (or, with -f, over an old
+// one) or onto standard output.
+#include <unistd.h>
+
+#include "archive/run_state.h"
+#include "cli/commands.h"
+#include "cli/folder_walk.h"
+#include "cli/reports.h"
+#include "cli/stdout_outputs.h"
+#include "core/errors.h"
+#include "platform/files/locale_separator.h"
+#include "platform/files/posix_file_system.h"
+#include "platform/files/system_clock.h"
+
+namespace vkz::cli {
+namespace {
+
+// The archive path the run makes of the name "-" (".vkz" appended), which
+// stands for standard output.
+constexpr const char* kStdoutArchivePath = "-.vkz";
+
+// The listed files: the operands, with -r each folder replaced by the regular
+// files below it. Without -r a folder is refused here, with the advice.
+std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files,
+                                     TerminalDisplay& display) {
+  std::vector<std::string> paths;
+  for (size_t i = 1; i < invocation.operands.size(); ++i) {
+    const std::string& operand = invocation.operands[i];
+    if (files.Stat(operand).kind != FileKind::Folder) {
+      paths.push_back(operand);
+    } else if (!invocation.recursive) {
+      throw VkzError("\"" + operand + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya");
+    } else {
+      const std::vector<std::string> below = FilesBelow(operand, [&](const std::string& path, const char* why) {
+        if (!invocation.quiet) Report(display, "\"" + path + "\" dilewati: " + why);
+      });
+      paths.insert(paths.end(), below.begin(), below.end());
+    }
+  }
+  if (paths.empty()) throw VkzError("Tidak ada file biasa di dalam folder yang diberikan; arsip tidak dibuat");
+  return paths;
+}
+
+// vkz c - a >> a would read the archive it writes. A file named "-.vkz" is a
+// file, not standard output.
+void CheckNotStdout(std::vector<std::string>& paths, const FileSystem& files) {
+  const FileInfo standardOutput = files.Stat(kStdoutArchivePath);
+  for (std::string& path : paths) {
+    if (path == kStdoutArchivePath) path = "./" + path;
+    if (SameFile(files.Stat(path), standardOutput))
+      throw VkzError("File \"" + path + "\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke "
+                     "file yang dimampatkan");
+  }
+}
+
+int64_t TotalBytes(const std::vector<std::string>& paths, const FileSystem& files) {
+  int64_t total = 0;
+  for (const std::string& path : paths) {
+    const FileInfo info = files.Stat(path);
+    if (info.kind == FileKind::Regular) total += info.size;
+  }
+  return total;
+}
+
+}  // namespace
+
+bool Compress(const Invocation& invocation, TerminalDisplay& display) {
+  const std::string& archive = invocation.operands.front();
+  const bool toStdout = archive == kStandardStream;
+  if (toStdout && ::isatty(STDOUT_FILENO))
+    throw VkzError("Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa");
+  PosixFileSystem disk(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse);
+  StdoutArchiveFileSystem standardOutput(disk, kStdoutArchivePath);
+  FileSystem& files = toStdout ? static_cast<FileSystem&>(standardOutput) : disk;
+
+  std::vector<std::string> paths = FilesToPack(invocation, files, display);
+  if (toStdout) CheckNotStdout(paths, files);
+  VectorProcessingList list = ListOf(paths, files);
+  display.MeasureBytes(TotalBytes(paths, files), 2);
+  SystemClock clock;
+  RunState run(display, list, files, clock);
+  run.workerCount = invocation.workerCount;
+  run.Encode(toStdout ? kStandardStream : archive, LocaleDecimalSeparator());
+  PrintRunMessage(invocation, display.Message(), toStdout);
+  return true;
+}
+
+}  // namespace vkz::cli

@@ -1,0 +1,152 @@
+#include "cli/stdin_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "archive/run_messages.h"
+#include "cli/command_line.h"
+#include "core/errors.h"
+#include "platform/files/interrupt_cleanup.h"
+
+namespace vkz::cli {
+namespace {
+
+constexpr size_t kBlock = 65536;
+
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+[[noreturn]] void ThrowCannotHold(const std::string& folder, int error) {
+  throw VkzError("Arsip dari masukan standar tidak dapat ditampung sementara di \"" + folder + "\": " +
+                 std::strerror(error));
+}
+
+// An unnamed file in `folder`. Where the file system has no anonymous files,
+// a named one, registered for removal on an interrupt until it is unlinked a
+// moment after its creation.
+int CreateUnnamed(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCannotHold(folder, errno);
+  std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = folder + "/.vkz-stdin-" + std::to_string(random() % 1000000000000);
+    const TemporaryName registered(path, TemporaryKind::File);
+    const int named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (named >= 0) {
+      ::unlink(path.c_str());
+      return named;
+    }
+    if (errno != EEXIST) ThrowCannotHold(folder, errno);
+  }
+  ThrowCannotHold(folder, EEXIST);
+}
+
+size_t ReadSome(int fd, uint8_t* buffer, size_t capacity) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, capacity);
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) throw VkzError(kStreamReadError);
+  }
+}
+
+// Everything left on standard input, in an unnamed file.
+int CopyOfStdin() {
+  const std::string folder = TemporaryFolder();
+  const int fd = CreateUnnamed(folder);
+  std::vector<uint8_t> buffer(kBlock);
+  try {
+    while (const size_t n = ReadSome(STDIN_FILENO, buffer.data(), buffer.size())) {
+      for (size_t done = 0; done < n;) {
+        const ssize_t written = ::write(fd, buffer.data() + done, n - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) ThrowCannotHold(folder, written < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(written);
+      }
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  return fd;
+}
+
+int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
+
+FileInfo InfoOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw VkzError(kStreamReadError);
+  return {S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other,
+          st.st_size,
+          static_cast<uint64_t>(st.st_dev),
+          static_cast<uint64_t>(st.st_ino),
+          Nanoseconds(st.st_mtim),
+          Nanoseconds(st.st_ctim)};
+}
+
+// Reads from offset 0 by position, so that the archive can be opened again
+// (a check, then the run) and the descriptor is never moved.
+class PositionedInput : public InputFile {
+ public:
+  explicit PositionedInput(int fd) : fd_(fd) {}
+
+  size_t Read(uint8_t* buffer, size_t capacity) override {
+    for (;;) {
+      const ssize_t n = ::pread(fd_, buffer, capacity, offset_);
+      if (n >= 0) {
+        offset_ += n;
+        return static_cast<size_t>(n);
+      }
+      if (errno != EINTR) throw VkzError(kStreamReadError);
+    }
+  }
+  int64_t Size() const override { return Info().size; }
+  FileInfo Info() const override { return InfoOf(fd_); }
+
+ private:
+  int fd_;
+  off_t offset_ = 0;
+};
+
+}  // namespace
+
+StdinArchiveFileSystem::StdinArchiveFileSystem(FileSystem& inner, bool used) : inner_(inner) {
+  if (!used) return;
+  if (::isatty(STDIN_FILENO))
+    throw VkzError("Arsip tidak dibaca dari terminal: alihkan masukan standar dari file atau pipa");
+  struct stat st {};
+  const bool regularFromItsStart =
+      ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && ::lseek(STDIN_FILENO, 0, SEEK_CUR) == 0;
+  if (regularFromItsStart) {
+    fd_ = STDIN_FILENO;
+  } else {
+    fd_ = CopyOfStdin();
+    ownsFd_ = true;
+  }
+}
+
+StdinArchiveFileSystem::~StdinArchiveFileSystem() {
+  if (ownsFd_) ::close(fd_);
+}
+
+bool StdinArchiveFileSystem::IsStdin(const std::string& path) const { return fd_ >= 0 && path == kStandardStream; }
+
+FileInfo StdinArchiveFileSystem::Stat(const std::string& path) const {
+  return IsStdin(path) ? InfoOf(fd_) : inner_.Stat(path);
+}
+
+std::unique_ptr<InputFile> StdinArchiveFileSystem::OpenRead(const std::string& path) {
+  if (IsStdin(path)) return std::make_unique<PositionedInput>(fd_);
+  return inner_.OpenRead(path);
+}
+
+}  // namespace vkz::cli
