@@ -1,5 +1,8 @@
 // The compression run: a first pass counts every listed file and writes the
-// header, a second pass codes the files into the payload.
+// header, a second pass codes the files into the payload. The calling thread
+// reads the files and writes the archive, and shows everything the user
+// sees; the workers count and code the parts it fills.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
@@ -7,14 +10,15 @@
 
 #include "archive/archive_header.h"
 #include "archive/format.h"
-#include "archive/payload_coder.h"
 #include "archive/run_messages.h"
 #include "archive/run_state.h"
 #include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
 #include "archive/total_size.h"
-#include "core/byte_count.h"
 #include "core/errors.h"
+#include "core/fast_encoder.h"
+#include "core/part_coding.h"
+#include "core/part_ring.h"
 
 namespace vkz {
 namespace {
@@ -31,23 +35,85 @@ void WriteInt32(ByteSink& out, int32_t value) {
   out.Write(field, sizeof field);
 }
 
-using ByteCounts = std::array<uint64_t, 256>;
+// A part with a buffer of its own for the bytes of files that are not kept.
+template <class Base>
+class FilePart : public Base {
+ public:
+  using Base::Base;
+  uint8_t* ReadPlace() { return input_.get() + inputFill; }
+  size_t inputFill = 0;
 
-// One number for a file's 256 counts, to tell the second pass's from the
-// first's without keeping 2 KB for every listed file.
-uint64_t DigestOf(const ByteCounts& counts) {
-  uint64_t digest = 0x243F6A8885A308D3;
-  for (uint64_t count : counts) {
-    digest = (digest ^ count) * 0x9E3779B97F4A7C15;
-    digest ^= digest >> 29;
+ private:
+  std::unique_ptr<uint8_t[]> input_{new uint8_t[kPartBytes + kBlockSize]};
+};
+
+// Fills parts in list order from the listed files and hands each to the
+// workers when it is full. The bar advances by every read, the final empty
+// one included, as the reads of one block at a time advance it.
+template <class Part>
+class PartFeeder {
+ public:
+  PartFeeder(PartRing<Part>& ring, ProgressBar& bar) : ring_(ring), bar_(bar), part_(&Next()) {}
+
+  // Reads `in` to its end, or until more than `most` bytes came, as file
+  // `file`: into `kept` while it has room (`keep` bytes), else into the
+  // parts' own buffers. Returns the bytes read.
+  uint64_t Read(InputFile& in, int32_t file, uint8_t* kept, uint64_t keep, bool counted, uint64_t most) {
+    uint64_t read = 0;
+    for (;;) {
+      const bool keeping = kept != nullptr && read < keep;
+      uint8_t* place = keeping ? kept + read : part_->ReadPlace();
+      const size_t n = in.Read(place, keeping ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, keep - read))
+                                              : kBlockSize);
+      Advance(bar_, static_cast<int64_t>(n));
+      if (n == 0) return read;
+      read += n;
+      if (!keeping) part_->inputFill += n;
+      Add({place, n, file, counted});
+      if (read > most) return read;
+    }
   }
-  return digest;
-}
 
-bool WithinCounts(const ByteCounts& seen, const FreqTable& counted) {
-  bool within = true;
-  for (int v = 0; v < 256; ++v) within &= seen[v] <= static_cast<uint64_t>(counted[v]);
-  return within;
+  // The kept bytes of a file, handed on as reading them would.
+  void Replay(const uint8_t* kept, uint64_t size, int32_t file) {
+    for (uint64_t offset = 0; offset < size; offset += kBlockSize) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - offset));
+      Advance(bar_, static_cast<int64_t>(n));
+      Add({kept + offset, n, file, false});
+    }
+    Advance(bar_, 0);
+  }
+
+  void Finish() {
+    if (part_->Bytes() > 0) ring_.Submit(*part_);
+    ring_.Finish();
+  }
+
+ private:
+  Part& Next() {
+    Part& part = ring_.Next();
+    part.Clear();
+    part.inputFill = 0;
+    return part;
+  }
+
+  void Add(const Segment& segment) {
+    part_->Add(segment);
+    if (part_->Bytes() < kPartBytes) return;
+    ring_.Submit(*part_);
+    part_ = &Next();
+  }
+
+  PartRing<Part>& ring_;
+  ProgressBar& bar_;
+  Part* part_;
+};
+
+template <class Part>
+std::vector<std::unique_ptr<Part>> MakeParts(auto make) {
+  std::vector<std::unique_ptr<Part>> parts;
+  for (size_t i = 0; i < kPartsInFlight; ++i) parts.push_back(make());
+  return parts;
 }
 
 }  // namespace
@@ -57,14 +123,16 @@ void RunState::Encode(const std::string& chosenName, const std::string& decimalS
     const std::string archivePath = ArchivePathFor(chosenName);
     CheckBeforeCompression(archivePath);
     SetUpCompression(archivePath);
-    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath);
+    WorkerPool pool(WorkersFor(workerCount));
+    FirstPassCache cache(cacheBytes, static_cast<size_t>(list_.Count()));
+    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath, pool, cache);
     DeriveCode();
     const CompressionFigures figures = CodeStatistics();
     Advance(display_, kStepAmount);
     display_.SetStepText("Menuliskan header...");
     display_.Repaint();
     WriteCounts();
-    WritePayload(firstLooks);
+    WritePayload(firstLooks, pool, cache);
     FinishCompression(figures, decimalSeparator);
   } catch (...) {
     Close();
@@ -123,28 +191,35 @@ void RunState::SetUpCompression(const std::string& archivePath) {
   display_.Repaint();
 }
 
-std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string& archivePath) {
+// The calling thread reads; the workers count. A file's counts are known
+// only when its parts come back, so its digest is added up then.
+std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
+                                                               FirstPassCache& cache) {
   lastFileIndex = CheckedAdd32(list_.Count(), -1);
   outStream = files_.Create(archivePath);
   WriteInt32(*outStream, lastFileIndex);
   Advance(display_, kStepAmount);
 
-  std::vector<FirstLook> firstLooks;
-  for (int i = 0; i <= lastFileIndex; ++i) {
+  std::vector<FirstLook> firstLooks(static_cast<size_t>(lastFileIndex) + 1);
+  using Part = FilePart<CountingPart>;
+  PartRing<Part> ring(pool, MakeParts<Part>([] { return std::make_unique<Part>(); }), [&](Part& part) {
+    for (int v = 0; v < 256; ++v) huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
+    for (size_t s = 0; s < part.segments.size(); ++s) firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
+  });
+  PartFeeder<Part> feeder(ring, display_);
+  for (int32_t i = 0; i <= lastFileIndex; ++i) {
     const ListEntry entry = list_.Entry(i);
     inStream = files_.OpenRead(entry.path);
     const FileInfo opened = inStream->Info();
-    const FreqTable before = huffman.freqTable;
-    MeteredSource counted(*inStream);
-    huffman.CountFrequencies(counted, display_);
+    uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
+    const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(std::max<int64_t>(opened.size, 0)),
+                                      false, UINT64_MAX);
     display_.SetStepText("Membaca arsip:    " + entry.name + " ...");
     display_.Repaint();
     // The header must hold exactly the bytes that were counted.
-    if (counted.BytesRead() != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
+    if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
       throw VkzError(FileChangedText(entry.path));
-    ByteCounts fileCounts{};
-    for (int v = 0; v < 256; ++v) fileCounts[v] = static_cast<uint64_t>(huffman.freqTable[v] - before[v]);
-    firstLooks.push_back({opened, DigestOf(fileCounts)});
+    firstLooks[i].info = opened;
 
     nameBuffer = ToShortString(BareFileName(entry.path));
     const NameBlock block = MakeNameBlock(nameBuffer);
@@ -154,6 +229,7 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
     totalInput = CheckedAdd32(totalInput, size);
     inStream.reset();
   }
+  feeder.Finish();
   return firstLooks;
 }
 
@@ -190,43 +266,61 @@ void RunState::WriteCounts() {
   outStream->Write(table, sizeof table);
 }
 
-// Every file is read again and must be what the first pass counted: the
-// header and the code were made from those counts. Each block is counted
-// before it is coded, so a byte value the first pass never saw, whose code is
-// empty, is refused instead of coded as nothing.
-void RunState::WritePayload(const std::vector<FirstLook>& firstLooks) {
-  PayloadWriter writer(huffman.codeTable, *outStream);
-  std::vector<uint8_t> buffer(kBlockSize);
-  ByteCounts seen{};
-  for (size_t i = 0; list_.Count() > 0; ++i) {
-    const ListEntry entry = list_.Entry(0);
-    inStream = files_.OpenRead(entry.path);
-    display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
-    display_.Repaint();
-    const FirstLook& first = firstLooks.at(i);
-    if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
-    const ByteCounts seenBefore = seen;
-    uint64_t read = 0;
-    size_t n = inStream->Read(buffer.data(), kBlockSize);
-    Advance(display_, static_cast<int64_t>(n));
-    while (n > 0) {
-      read += n;
-      CountBytes(buffer.data(), n, seen.data());
-      if (read > static_cast<uint64_t>(first.info.size) || !WithinCounts(seen, huffman.freqTable))
-        throw VkzError(FileChangedText(entry.path));
-      writer.Encode(buffer.data(), n);
-      n = inStream->Read(buffer.data(), kBlockSize);
-      Advance(display_, static_cast<int64_t>(n));
+// Every file is coded again and must be what the first pass counted: the
+// header and the code were made from those counts. A kept file is what the
+// first pass counted; it must still look as it did then. A file read again is
+// counted again, part by part, before it is coded, so a byte value the first
+// pass never saw, whose code is empty, is refused instead of coded as
+// nothing; its counts must come out as the first pass's.
+void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache) {
+  const FastCode code(huffman.codeTable);
+  FastPayloadWriter writer(code, *outStream);
+  std::vector<std::string> paths;
+  for (int i = 0; i < list_.Count(); ++i) paths.push_back(list_.Entry(i).path);
+  struct Recount {
+    uint64_t bytes = 0;
+    uint64_t digest = 0;
+  };
+  std::vector<Recount> recounted(paths.size());
+  using Part = FilePart<EncodingPart>;
+  PartRing<Part> ring(pool, MakeParts<Part>([&] { return std::make_unique<Part>(code); }), [&](Part& part) {
+    for (size_t s = 0; s < part.segments.size(); ++s) {
+      const Segment& segment = part.segments[s];
+      if (static_cast<int>(s) == part.refused) throw VkzError(FileChangedText(paths[segment.tag]));
+      if (!segment.counted) continue;
+      Recount& again = recounted[segment.tag];
+      again.digest += part.digests[s];
+      again.bytes += segment.size;
+      const FirstLook& first = firstLooks[segment.tag];
+      if (again.bytes == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
+        throw VkzError(FileChangedText(paths[segment.tag]));
     }
-    ByteCounts fileCounts;
-    for (int v = 0; v < 256; ++v) fileCounts[v] = seen[v] - seenBefore[v];
-    if (read != static_cast<uint64_t>(first.info.size) || DigestOf(fileCounts) != first.countsDigest ||
-        !Unchanged(inStream->Info(), first.info))
-      throw VkzError(FileChangedText(entry.path));
-    inStream.reset();
+    writer.Append(part.Packed(), part.bits);
+  });
+  PartFeeder<Part> feeder(ring, display_);
+  for (int32_t i = 0; list_.Count() > 0; ++i) {
+    const ListEntry entry = list_.Entry(0);
+    const FirstLook& first = firstLooks.at(i);
+    const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
+    if (kept != nullptr) {
+      display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+      display_.Repaint();
+      if (!Unchanged(files_.Stat(entry.path), first.info)) throw VkzError(FileChangedText(entry.path));
+      feeder.Replay(kept, static_cast<uint64_t>(first.info.size), i);
+    } else {
+      inStream = files_.OpenRead(entry.path);
+      display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+      display_.Repaint();
+      if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
+      const uint64_t size = static_cast<uint64_t>(first.info.size);
+      const uint64_t read = feeder.Read(*inStream, i, nullptr, 0, true, size);
+      if (read != size || !Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
+      inStream.reset();
+    }
     list_.RemoveFirst();
     list_.UpdateTotalSize();
   }
+  feeder.Finish();
   writer.Finish();
   outputSize = CheckedAdd32(outStream->Size(), 0);
   outStream->Commit();

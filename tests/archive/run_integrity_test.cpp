@@ -151,7 +151,9 @@ TEST_F(DamagedArchives, AreRefusedWithNoneOfTheirFilesAndTestedAlike) {
 class ChangingInputs : public RunFixture {};
 
 // The injected file system changes the second file just before the second
-// pass opens it, so the change always falls between the passes.
+// pass looks at it again, so the change always falls between the passes;
+// the second pass either codes the file from what the first kept or reads
+// it again.
 TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
   const struct {
     const char* what;
@@ -167,23 +169,50 @@ TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
       {"same bytes in another order, a new modification time", "54321", true},
   };
   for (const auto& c : cases) {
+    for (int64_t kept : {RunState::kDefaultCacheBytes, int64_t{0}}) {
+      SCOPED_TRACE(std::string(c.what) + (kept > 0 ? ", kept" : ", read again"));
+      cacheBytes = kept;
+      fs::remove_all(scratch / "in");
+      fs::create_directory(scratch / "in");
+      const std::vector<std::string> paths = Put({{"tetap", "abc12"}, {"berubah", "12345"}, {"akhir", "z"}});
+      WriteFile(scratch / "ubah.vkz", "arsip lama");
+      files = FaultyFileSystem();
+      files.beforeSecondLook = [&](const std::string& path) {
+        if (path != paths[1]) return;
+        WriteFile(path, c.now);
+        if (c.newModificationTime) {
+          const timespec times[2] = {{0, UTIME_OMIT}, {978307200, 0}};
+          ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+      };
+      EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "ubah"); }), FileChangedText(paths[1]));
+      EXPECT_EQ(ReadFile(scratch / "ubah.vkz"), "arsip lama");
+      EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out", "ubah.vkz"}));
+    }
+  }
+}
+
+// Bytes that change while size and times stay (as a write through a mapping
+// may leave them) are found by their counts when the second pass reads the
+// file again.
+TEST_F(ChangingInputs, ContentsChangedUnseenAreRefusedByTheirCounts) {
+  const struct {
+    const char* what;
+    std::string now;
+  } cases[] = {
+      {"a byte value the first pass never saw", "12945"},
+      {"other counts", "12245"},
+  };
+  cacheBytes = 0;
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(scratch / "in");
-    fs::create_directory(scratch / "in");
-    const std::vector<std::string> paths = Put({{"tetap", "abc12"}, {"berubah", "12345"}, {"akhir", "z"}});
-    WriteFile(scratch / "ubah.vkz", "arsip lama");
+    const std::vector<std::string> paths = Put({{"tetap", std::string(600000, 'a') + "12"}, {"berubah", "12345"}});
     files = FaultyFileSystem();
-    files.beforeOpen = [&](const std::string& path, int opening) {
-      if (path != paths[1] || opening != 2) return;
-      WriteFile(path, c.now);
-      if (c.newModificationTime) {
-        const timespec times[2] = {{0, UTIME_OMIT}, {978307200, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-      }
+    files.secondReading = [&](const std::string& path, std::string& bytes) {
+      if (path == paths[1]) bytes = c.now;
     };
-    EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "ubah"); }), FileChangedText(paths[1]));
-    EXPECT_EQ(ReadFile(scratch / "ubah.vkz"), "arsip lama");
-    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out", "ubah.vkz"}));
+    EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "diam"); }), FileChangedText(paths[1]));
+    EXPECT_FALSE(Exists(scratch / "diam.vkz"));
   }
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The listed files' bytes, kept from the first pass of a compression for
+// the second, which then codes them from memory instead of opening and
+// reading them again. Files are kept whole, in list order, as long as they
+// fit the budget; the files after that are read again.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vkz {
+
+class FirstPassCache {
+ public:
+  FirstPassCache(int64_t budget, size_t files) : left_(budget), bytes_(files) {}
+
+  // Room for the `size` bytes of file `file`, or nullptr when they do not
+  // fit what is left of the budget.
+  uint8_t* Reserve(size_t file, int64_t size);
+  // The kept bytes of `file`, or nullptr.
+  const uint8_t* Bytes(size_t file) const { return bytes_[file].get(); }
+
+ private:
+  int64_t left_;
+  std::vector<std::unique_ptr<uint8_t[]>> bytes_;
+};
+
+}  // namespace vkz
