@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +23,20 @@
 #include "core/part_ring.h"
 
 namespace vkz {
+
+// The buffers the calling thread reads the files into, one for each part in
+// flight; both passes use them, so that the memory is touched once.
+class ReadBuffers {
+ public:
+  ReadBuffers() {
+    for (auto& buffer : buffers_) buffer.reset(new uint8_t[kPartBytes + kBlockSize]);
+  }
+  uint8_t* operator[](size_t i) { return buffers_[i].get(); }
+
+ private:
+  std::unique_ptr<uint8_t[]> buffers_[kPartsInFlight];
+};
+
 namespace {
 
 constexpr int32_t kStepAmount = 10;
@@ -35,16 +51,43 @@ void WriteInt32(ByteSink& out, int32_t value) {
   out.Write(field, sizeof field);
 }
 
-// A part with a buffer of its own for the bytes of files that are not kept.
+// Gathers small writes into blocks of 65,536 bytes: each field of the header
+// would otherwise cost a system call.
+class BlockWriter : public ByteSink {
+ public:
+  explicit BlockWriter(ByteSink& out) : out_(out), buffer_(new uint8_t[kBlockSize]) {}
+  void Write(const uint8_t* data, size_t size) override {
+    while (size > 0) {
+      const size_t take = std::min(size, kBlockSize - fill_);
+      std::memcpy(buffer_.get() + fill_, data, take);
+      fill_ += take;
+      data += take;
+      size -= take;
+      if (fill_ == kBlockSize) Flush();
+    }
+  }
+  void Flush() {
+    if (fill_ > 0) out_.Write(buffer_.get(), fill_);
+    fill_ = 0;
+  }
+
+ private:
+  ByteSink& out_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t fill_ = 0;
+};
+
+// A part with a buffer for the bytes of files that are not kept.
 template <class Base>
 class FilePart : public Base {
  public:
-  using Base::Base;
-  uint8_t* ReadPlace() { return input_.get() + inputFill; }
+  template <class... Arguments>
+  explicit FilePart(uint8_t* input, Arguments&... arguments) : Base(arguments...), input_(input) {}
+  uint8_t* ReadPlace() { return input_ + inputFill; }
   size_t inputFill = 0;
 
  private:
-  std::unique_ptr<uint8_t[]> input_{new uint8_t[kPartBytes + kBlockSize]};
+  uint8_t* input_;
 };
 
 // Fills parts in list order from the listed files and hands each to the
@@ -55,23 +98,26 @@ class PartFeeder {
  public:
   PartFeeder(PartRing<Part>& ring, ProgressBar& bar) : ring_(ring), bar_(bar), part_(&Next()) {}
 
-  // Reads `in` to its end, or until more than `most` bytes came, as file
-  // `file`: into `kept` while it has room (`keep` bytes), else into the
-  // parts' own buffers. Returns the bytes read.
-  uint64_t Read(InputFile& in, int32_t file, uint8_t* kept, uint64_t keep, bool counted, uint64_t most) {
+  // Reads the `size` bytes of file `file` from `in` into `kept`, or into the
+  // parts' own buffers when it is null. Returns the bytes read: fewer when
+  // the file ended early, more when it grew. The read that would find the end
+  // is shown but not made: the caller compares the file's size and times
+  // after reading, and a file that grew is no longer the one that was opened.
+  uint64_t Read(InputFile& in, int32_t file, uint8_t* kept, uint64_t size, bool counted) {
     uint64_t read = 0;
-    for (;;) {
-      const bool keeping = kept != nullptr && read < keep;
-      uint8_t* place = keeping ? kept + read : part_->ReadPlace();
-      const size_t n = in.Read(place, keeping ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, keep - read))
-                                              : kBlockSize);
+    while (read < size) {
+      uint8_t* place = kept != nullptr ? kept + read : part_->ReadPlace();
+      const size_t n =
+          in.Read(place, kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize);
       Advance(bar_, static_cast<int64_t>(n));
       if (n == 0) return read;
       read += n;
-      if (!keeping) part_->inputFill += n;
+      if (kept == nullptr) part_->inputFill += n;
       Add({place, n, file, counted});
-      if (read > most) return read;
+      if (read > size) return read;
     }
+    Advance(bar_, 0);
+    return read;
   }
 
   // The kept bytes of a file, handed on as reading them would.
@@ -109,10 +155,10 @@ class PartFeeder {
   Part* part_;
 };
 
-template <class Part>
-std::vector<std::unique_ptr<Part>> MakeParts(auto make) {
+template <class Part, class... Arguments>
+std::vector<std::unique_ptr<Part>> MakeParts(ReadBuffers& buffers, Arguments&... arguments) {
   std::vector<std::unique_ptr<Part>> parts;
-  for (size_t i = 0; i < kPartsInFlight; ++i) parts.push_back(make());
+  for (size_t i = 0; i < kPartsInFlight; ++i) parts.push_back(std::make_unique<Part>(buffers[i], arguments...));
   return parts;
 }
 
@@ -125,14 +171,15 @@ void RunState::Encode(const std::string& chosenName, const std::string& decimalS
     SetUpCompression(archivePath);
     WorkerPool pool(WorkersFor(workerCount));
     FirstPassCache cache(cacheBytes, static_cast<size_t>(list_.Count()));
-    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath, pool, cache);
+    ReadBuffers buffers;
+    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath, pool, cache, buffers);
     DeriveCode();
     const CompressionFigures figures = CodeStatistics();
     Advance(display_, kStepAmount);
     display_.SetStepText("Menuliskan header...");
     display_.Repaint();
     WriteCounts();
-    WritePayload(firstLooks, pool, cache);
+    WritePayload(firstLooks, pool, cache, buffers);
     FinishCompression(figures, decimalSeparator);
   } catch (...) {
     Close();
@@ -194,15 +241,16 @@ void RunState::SetUpCompression(const std::string& archivePath) {
 // The calling thread reads; the workers count. A file's counts are known
 // only when its parts come back, so its digest is added up then.
 std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
-                                                               FirstPassCache& cache) {
+                                                               FirstPassCache& cache, ReadBuffers& buffers) {
   lastFileIndex = CheckedAdd32(list_.Count(), -1);
   outStream = files_.Create(archivePath);
-  WriteInt32(*outStream, lastFileIndex);
+  BlockWriter header(*outStream);
+  WriteInt32(header, lastFileIndex);
   Advance(display_, kStepAmount);
 
   std::vector<FirstLook> firstLooks(static_cast<size_t>(lastFileIndex) + 1);
   using Part = FilePart<CountingPart>;
-  PartRing<Part> ring(pool, MakeParts<Part>([] { return std::make_unique<Part>(); }), [&](Part& part) {
+  PartRing<Part> ring(pool, MakeParts<Part>(buffers), [&](Part& part) {
     for (int v = 0; v < 256; ++v) huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
     for (size_t s = 0; s < part.segments.size(); ++s) firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
   });
@@ -212,8 +260,7 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
     inStream = files_.OpenRead(entry.path);
     const FileInfo opened = inStream->Info();
     uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
-    const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(std::max<int64_t>(opened.size, 0)),
-                                      false, UINT64_MAX);
+    const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
     display_.SetStepText("Membaca arsip:    " + entry.name + " ...");
     display_.Repaint();
     // The header must hold exactly the bytes that were counted.
@@ -223,13 +270,14 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
 
     nameBuffer = ToShortString(BareFileName(entry.path));
     const NameBlock block = MakeNameBlock(nameBuffer);
-    outStream->Write(block.data(), block.size());
+    header.Write(block.data(), block.size());
     const int32_t size = CheckedAdd32(opened.size, 0);
-    WriteInt32(*outStream, size);
+    WriteInt32(header, size);
     totalInput = CheckedAdd32(totalInput, size);
     inStream.reset();
   }
   feeder.Finish();
+  header.Flush();
   return firstLooks;
 }
 
@@ -272,7 +320,8 @@ void RunState::WriteCounts() {
 // counted again, part by part, before it is coded, so a byte value the first
 // pass never saw, whose code is empty, is refused instead of coded as
 // nothing; its counts must come out as the first pass's.
-void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache) {
+void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
+                            ReadBuffers& buffers) {
   const FastCode code(huffman.codeTable);
   FastPayloadWriter writer(code, *outStream);
   std::vector<std::string> paths;
@@ -283,7 +332,7 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
   };
   std::vector<Recount> recounted(paths.size());
   using Part = FilePart<EncodingPart>;
-  PartRing<Part> ring(pool, MakeParts<Part>([&] { return std::make_unique<Part>(code); }), [&](Part& part) {
+  PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) {
     for (size_t s = 0; s < part.segments.size(); ++s) {
       const Segment& segment = part.segments[s];
       if (static_cast<int>(s) == part.refused) throw VkzError(FileChangedText(paths[segment.tag]));
@@ -313,7 +362,7 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
       display_.Repaint();
       if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
       const uint64_t size = static_cast<uint64_t>(first.info.size);
-      const uint64_t read = feeder.Read(*inStream, i, nullptr, 0, true, size);
+      const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
       if (read != size || !Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
       inStream.reset();
     }

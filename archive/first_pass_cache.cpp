@@ -3,7 +3,7 @@
 namespace vkz {
 
 uint8_t* FirstPassCache::Reserve(size_t file, int64_t size) {
-  if (size < 0 || size > left_) return nullptr;
+  if (size < 0 || size > kLargestKept || size > left_) return nullptr;
   left_ -= size;
   bytes_[file].reset(new uint8_t[static_cast<size_t>(size)]);
   return bytes_[file].get();

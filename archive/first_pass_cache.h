@@ -1,8 +1,11 @@
 #pragma once
 // The listed files' bytes, kept from the first pass of a compression for
 // the second, which then codes them from memory instead of opening and
-// reading them again. Files are kept whole, in list order, as long as they
-// fit the budget; the files after that are read again.
+// reading them again. Small files are kept whole, in list order, as long as
+// they fit the budget; larger files, and the files after that, are read
+// again: for them the opening is a small part of the reading, and memory
+// first touched costs more than reading the file again from the system's
+// cache does.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +14,9 @@ namespace vkz {
 
 class FirstPassCache {
  public:
+  // The largest file kept.
+  static constexpr int64_t kLargestKept = 4 * 1024;
+
   FirstPassCache(int64_t budget, size_t files) : left_(budget), bytes_(files) {}
 
   // Room for the `size` bytes of file `file`, or nullptr when they do not

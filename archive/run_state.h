@@ -19,6 +19,7 @@ namespace vkz {
 struct CompressionFigures;
 class FastCode;
 class WorkerPool;
+class ReadBuffers;
 
 class RunState {
  public:
@@ -76,11 +77,12 @@ class RunState {
   void CheckListedFiles(const std::string& archivePath);
   void SetUpCompression(const std::string& archivePath);
   std::vector<FirstLook> WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
-                                            FirstPassCache& cache);
+                                            FirstPassCache& cache, ReadBuffers& buffers);
   void DeriveCode();
   CompressionFigures CodeStatistics() const;
   void WriteCounts();
-  void WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache);
+  void WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
+                    ReadBuffers& buffers);
   void FinishCompression(CompressionFigures figures, const std::string& decimalSeparator);
 
   // Extraction.

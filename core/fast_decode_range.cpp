@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "core/byte_count.h"
 #include "core/fast_decode_chain.h"
 
 namespace vkz {
@@ -21,12 +24,31 @@ static_assert(kRangeSlack >= kInputMargin + 8);
 // from that point both decode the same, and the helper's output is taken
 // from there. Should the helper never meet the true boundaries, its work is
 // dropped and the chain before it decodes that part itself.
-constexpr int kChains = kRangeScratchBuffers + 1;
+constexpr int kChains = 4;
 constexpr size_t kChainBytes = 8192;     // input per chain and segment
 constexpr size_t kMinChainBytes = 1024;  // below this, one chain does it all
 
 constexpr size_t MaxSymbols(size_t inputBytes) { return 8 * (inputBytes + kInputMargin); }
 constexpr size_t kOutputSlack = DecodeChain::kMaxSymbolsPerGroup + 4;
+
+constexpr size_t kScratchBytes = MaxSymbols(kChainBytes) + kOutputSlack;
+
+// Where the helpers put their output until it is taken, and the counters
+// of the table entries: a thread's own, reused from stretch to stretch, so
+// that the memory is touched once.
+struct Scratch {
+  std::unique_ptr<uint8_t[]> helperOutput[kChains - 1];
+  std::vector<uint32_t> hits;
+
+  Scratch() {
+    for (auto& buffer : helperOutput) buffer.reset(new uint8_t[kScratchBytes]);
+  }
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
 
 struct Helper {
   DecodeChain chain;
@@ -34,33 +56,51 @@ struct Helper {
   int pointCount = 0;
 };
 
+// How a stretch's output is counted: by the table entries its lookups took,
+// and by the symbols it walked the tree for. A helper whose work is dropped
+// has counted lookups that are not the stretch's; then the output is counted
+// byte by byte instead.
+struct Tally {
+  uint32_t* hits;
+  uint64_t* counts;
+  bool exact = true;
+};
+
+struct RangeWork {
+  const RangeInput& in;
+  uint8_t* const* helperOutput;
+  Tally tally;
+};
+
 // Runs the chains side by side, in registers, until one reaches its stop.
 // The others are close to theirs by then; the chain that takes over each
 // one's state finishes its part.
-template <size_t... I>
-VKZ_ALWAYS_INLINE void RunChains(const uint32_t* entries, DecodeChain* const (&chains)[kChains],
+template <bool kCount, size_t... I>
+VKZ_ALWAYS_INLINE void RunChains(const uint32_t* entries, uint32_t* hits, DecodeChain* const (&chains)[kChains],
                                  std::index_sequence<I...>) {
   static_assert(DecodeChain::kStepsPerGroup == 4);
   DecodeChain c[kChains] = {*chains[I]...};
   while ((c[I].Open() && ...)) {
     (c[I].Refill(), ...);
-    (c[I].Step(entries), ...);
-    (c[I].Step(entries), ...);
-    (c[I].Step(entries), ...);
-    (c[I].Step(entries), ...);
+    (c[I].template Step<kCount>(entries, hits), ...);
+    (c[I].template Step<kCount>(entries, hits), ...);
+    (c[I].template Step<kCount>(entries, hits), ...);
+    (c[I].template Step<kCount>(entries, hits), ...);
   }
   ((*chains[I] = c[I]), ...);
 }
 
-// A helper's first lookups, each with where it began.
+// A helper's first lookups, each with where it began; not counted.
 VKZ_ALWAYS_INLINE void RecordSyncPoints(Helper& helper, const uint32_t* entries, const uint8_t* base) {
   DecodeChain chain = helper.chain;
   const uint8_t* start = chain.out;
   helper.pointCount = 0;
   while (helper.pointCount < kSyncPoints && chain.Open()) {
     chain.Refill();
-    helper.points[helper.pointCount++] = {chain.Position(base), static_cast<size_t>(chain.out - start)};
-    chain.Step(entries);
+    SyncPoint& point = helper.points[helper.pointCount++];
+    point.position = chain.Position(base);
+    point.produced = static_cast<size_t>(chain.out - start);
+    point.entry = static_cast<uint32_t>(chain.Step(entries));
   }
   helper.chain = chain;
 }
@@ -68,20 +108,26 @@ VKZ_ALWAYS_INLINE void RecordSyncPoints(Helper& helper, const uint32_t* entries,
 // Steps `chain`, which stands on a true code boundary, one symbol at a time
 // until it stands where the helper began a recorded lookup. Returns that
 // lookup, or -1 when the chain has passed them all.
-int FindSyncPoint(DecodeChain& chain, const Helper& helper, const uint8_t* base, const TNodePohon* root) {
+template <bool kCount>
+int FindSyncPoint(DecodeChain& chain, const Helper& helper, const uint8_t* base, const TNodePohon* root,
+                  Tally& tally) {
   int j = 0;
   for (;;) {
     const uint64_t position = chain.Position(base);
     while (j < helper.pointCount && helper.points[j].position < position) ++j;
     if (j == helper.pointCount) return -1;
     if (helper.points[j].position == position) return j;
-    chain.StepOneSymbol(root);
+    const uint8_t symbol = chain.StepOneSymbol(root);
+    if constexpr (kCount) ++tally.counts[symbol];
   }
 }
 
 // Decodes about kChains * share bytes of input from where `x` stands, on
 // from x.out. The caller makes sure the output cannot pass the symbol count.
-VKZ_ALWAYS_INLINE void DecodeSegment(const RangeInput& in, DecodeChain& x, size_t share) {
+template <bool kCount>
+VKZ_ALWAYS_INLINE void DecodeSegment(RangeWork& work, DecodeChain& x, size_t share) {
+  const RangeInput& in = work.in;
+  Tally& tally = work.tally;
   const uint8_t* starts[kChains + 1];
   for (int k = 0; k <= kChains; ++k) starts[k] = x.next + k * share;
   x.stop = starts[1];
@@ -91,34 +137,53 @@ VKZ_ALWAYS_INLINE void DecodeSegment(const RangeInput& in, DecodeChain& x, size_
     helper.chain = DecodeChain{};
     helper.chain.next = starts[k];
     helper.chain.stop = starts[k + 1];
-    helper.chain.out = in.scratch[k - 1];
+    helper.chain.out = work.helperOutput[k - 1];
     RecordSyncPoints(helper, in.entries, in.base);
   }
   DecodeChain* chains[kChains] = {&x};
   for (int k = 1; k < kChains; ++k) chains[k] = &helpers[k - 1].chain;
-  RunChains(in.entries, chains, std::make_index_sequence<kChains>{});
+  RunChains<kCount>(in.entries, tally.hits, chains, std::make_index_sequence<kChains>{});
   for (int k = 1; k < kChains; ++k) {
-    while (x.Open()) x.Group(in.entries);
+    while (x.Open()) x.Group<kCount>(in.entries, tally.hits);
     const Helper& helper = helpers[k - 1];
-    const int met = FindSyncPoint(x, helper, in.base, in.root);
+    const int met = FindSyncPoint<kCount>(x, helper, in.base, in.root, tally);
     if (met >= 0) {
-      const uint8_t* from = in.scratch[k - 1] + helper.points[met].produced;
+      if constexpr (kCount) {
+        for (int p = met; p < helper.pointCount; ++p) ++tally.hits[helper.points[p].entry];
+      }
+      const uint8_t* from = work.helperOutput[k - 1] + helper.points[met].produced;
       const size_t taken = helper.chain.out - from;
       std::memcpy(x.out, from, taken);
       uint8_t* const end = x.out + taken;
       x = helper.chain;
       x.out = end;
     } else {
+      tally.exact = false;
       x.stop = starts[k + 1];
     }
   }
 }
 
-VKZ_ALWAYS_INLINE void DecodeRangeWith(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out,
+// The symbols the table entries yielded, as often as each was hit.
+void AddEntryHits(const RangeInput& in, const uint32_t* entryHits, uint64_t* counts) {
+  for (size_t e = 0; e < in.entryCount; ++e) {
+    const uint32_t hits = entryHits[e];
+    if (hits == 0) continue;
+    const uint32_t entry = in.entries[e];
+    uint32_t symbols = FastDecodeTable::Symbols(entry);
+    for (unsigned k = FastDecodeTable::SymbolCount(entry); k > 0; --k, symbols >>= 8) counts[symbols & 0xFF] += hits;
+  }
+}
+
+template <bool kCount>
+VKZ_ALWAYS_INLINE void DecodeRangeWith(RangeWork& work, uint64_t startBit, bool guessed, uint8_t* out,
                                        RangeResult& result) {
+  const RangeInput& in = work.in;
+  Tally& tally = work.tally;
   const uint8_t* base = in.base;
   const uint64_t limitBit = std::min(in.stopBit, in.dataBits);
   result.pointCount = 0;
+  result.countedFrom = 0;
   if (startBit >= limitBit) {
     result.produced = 0;
     result.endBit = startBit;
@@ -141,8 +206,15 @@ VKZ_ALWAYS_INLINE void DecodeRangeWith(const RangeInput& in, uint64_t startBit, 
   if (guessed) {
     while (result.pointCount < kSyncPoints && lookupFits()) {
       x.Refill();
-      result.points[result.pointCount++] = {x.Position(base), static_cast<size_t>(x.out - out)};
-      x.Step(in.entries);
+      SyncPoint& point = result.points[result.pointCount++];
+      point.position = x.Position(base);
+      point.produced = static_cast<size_t>(x.out - out);
+      point.entry = static_cast<uint32_t>(x.Step(in.entries));
+    }
+    if (result.pointCount > 0) {
+      const SyncPoint& last = result.points[result.pointCount - 1];
+      result.countedFrom = last.produced;
+      if constexpr (kCount) ++tally.hits[last.entry];
     }
   }
 
@@ -157,42 +229,57 @@ VKZ_ALWAYS_INLINE void DecodeRangeWith(const RangeInput& in, uint64_t startBit, 
     const uint64_t countShare = countedInput > kInputMargin ? (countedInput - kInputMargin) / kChains : 0;
     const size_t share = static_cast<size_t>(std::min<uint64_t>({kChainBytes, usable / kChains, countShare}));
     if (share >= kMinChainBytes) {
-      DecodeSegment(in, x, share);
+      DecodeSegment<kCount>(work, x, share);
       continue;
     }
     if (usable > 0 && remaining >= DecodeChain::kMaxSymbolsPerGroup) {
       // One chain, stopping where one more group could pass the count.
       x.stop = x.next + usable;
       const uint8_t* outStop = x.out + (remaining - (DecodeChain::kMaxSymbolsPerGroup - 1));
-      while (x.Open() && x.out < outStop) x.Group(in.entries);
+      while (x.Open() && x.out < outStop) x.Group<kCount>(in.entries, tally.hits);
     }
     break;
   }
   while (lookupFits()) {
     x.Refill();
-    x.Step(in.entries);
+    x.Step<kCount>(in.entries, tally.hits);
   }
   // The last bits before the stop, where a lookup could run past it or past
   // the data: one symbol at a time.
   uint64_t position = x.Position(base);
   uint8_t symbol;
   while (position < in.stopBit && static_cast<uint64_t>(x.out - out) < in.maxSymbols &&
-         DecodeOneSymbol(in, position, symbol))
+         DecodeOneSymbol(in, position, symbol)) {
     *x.out++ = symbol;
+    if constexpr (kCount) ++tally.counts[symbol];
+  }
   result.produced = static_cast<size_t>(x.out - out);
   result.endBit = position;
 }
 
-void DecodeRangePlain(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result) {
-  DecodeRangeWith(in, startBit, guessed, out, result);
+template <bool kCount>
+void DecodeRangePlain(RangeWork& work, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result) {
+  DecodeRangeWith<kCount>(work, startBit, guessed, out, result);
 }
 
 #if VKZ_HAS_BMI2_VARIANT
-VKZ_TARGET_BMI2 void DecodeRangeBmi2(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out,
+template <bool kCount>
+VKZ_TARGET_BMI2 void DecodeRangeBmi2(RangeWork& work, uint64_t startBit, bool guessed, uint8_t* out,
                                      RangeResult& result) {
-  DecodeRangeWith(in, startBit, guessed, out, result);
+  DecodeRangeWith<kCount>(work, startBit, guessed, out, result);
 }
 #endif
+
+template <bool kCount>
+void DecodeRangeBest(RangeWork& work, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result) {
+#if VKZ_HAS_BMI2_VARIANT
+  if (CpuHasBmi2()) {
+    DecodeRangeBmi2<kCount>(work, startBit, guessed, out, result);
+    return;
+  }
+#endif
+  DecodeRangePlain<kCount>(work, startBit, guessed, out, result);
+}
 
 unsigned Depth(const TNodePohon* node) {
   if (node == nullptr || IsLeaf(node)) return 0;
@@ -201,22 +288,32 @@ unsigned Depth(const TNodePohon* node) {
 
 }  // namespace
 
-const size_t kRangeScratchBytes = MaxSymbols(kChainBytes) + kOutputSlack;
-
 size_t RangeOutputBytes(size_t dataBytes) { return 8 * dataBytes + kOutputSlack; }
 
 unsigned LookupBits(const TNodePohon* root) {
   return std::max<unsigned>(FastDecodeTable::kRootBits, Depth(root));
 }
 
-void DecodeRange(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result) {
-#if VKZ_HAS_BMI2_VARIANT
-  if (CpuHasBmi2()) {
-    DecodeRangeBmi2(in, startBit, guessed, out, result);
+void DecodeRange(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result,
+                 uint64_t* counts) {
+  Scratch& scratch = ThreadScratch();
+  uint8_t* const helperOutput[kChains - 1] = {scratch.helperOutput[0].get(), scratch.helperOutput[1].get(),
+                                              scratch.helperOutput[2].get()};
+  RangeWork work{in, helperOutput, {nullptr, counts}};
+  if (counts == nullptr) {
+    DecodeRangeBest<false>(work, startBit, guessed, out, result);
     return;
   }
-#endif
-  DecodeRangePlain(in, startBit, guessed, out, result);
+  std::fill(counts, counts + 256, 0);
+  scratch.hits.assign(in.entryCount, 0);
+  work.tally.hits = scratch.hits.data();
+  DecodeRangeBest<true>(work, startBit, guessed, out, result);
+  if (work.tally.exact) {
+    AddEntryHits(in, scratch.hits.data(), counts);
+  } else {
+    std::fill(counts, counts + 256, 0);
+    CountBytes(out + result.countedFrom, result.produced - result.countedFrom, counts);
+  }
 }
 
 bool DecodeOneSymbol(const RangeInput& in, uint64_t& position, uint8_t& symbol) {

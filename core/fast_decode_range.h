@@ -20,6 +20,7 @@ inline constexpr int kSyncPoints = 64;
 struct SyncPoint {
   uint64_t position;  // bit offset in the stretch
   size_t produced;    // output before the lookup that began there
+  uint32_t entry;     // the table entry it took
 };
 
 struct RangeInput {
@@ -30,7 +31,7 @@ struct RangeInput {
   uint64_t dataBits;        // payload bits held from base on
   uint64_t stopBit;         // a symbol that starts here or later is the next stretch's
   uint64_t maxSymbols;
-  uint8_t* const* scratch;  // kRangeScratchBuffers buffers of kRangeScratchBytes each
+  size_t entryCount;        // entries of the table
 };
 
 struct RangeResult {
@@ -40,11 +41,12 @@ struct RangeResult {
   uint64_t endBit = 0;
   SyncPoint points[kSyncPoints];
   int pointCount = 0;  // recorded only for a guessed start
+  // Output before this may not be the stretch's: a guess is taken from one
+  // of its recorded lookups on. What is counted starts here.
+  size_t countedFrom = 0;
 };
 
 inline constexpr size_t kRangeSlack = 264;
-inline constexpr int kRangeScratchBuffers = 3;
-extern const size_t kRangeScratchBytes;
 
 // Room the output of a stretch of `dataBytes` bytes needs: a symbol takes at
 // least one bit.
@@ -54,8 +56,11 @@ unsigned LookupBits(const TNodePohon* root);
 
 // Decodes the symbols that start at `startBit` and after, up to the stop, the
 // end of the data or maxSymbols, into `out`. `guessed`: the start is a guess,
-// and the first lookups are recorded.
-void DecodeRange(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result);
+// and the first lookups are recorded. With `counts`, sets them to the counts
+// of the output from result.countedFrom on. Works in buffers of the calling
+// thread's own, kept for its next stretch.
+void DecodeRange(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result,
+                 uint64_t* counts = nullptr);
 
 // One symbol by walking the tree from `position`, which it advances; false,
 // leaving `position` as it was, when the data ends inside the code.

@@ -16,7 +16,7 @@ namespace {
 
 // Parts read ahead of the one being handed on. Fixed, so that when the
 // calling thread reads and when it writes never depends on the workers.
-constexpr size_t kPartsInFlight = 8;
+constexpr size_t kPartsInFlight = 4;
 // A part holds this many bytes of the next one after its own: a code that
 // starts in the part ends within them.
 constexpr size_t kMargin = 256;
@@ -34,6 +34,7 @@ struct KnownStart {
 
 struct Decoding {
   const uint32_t* entries;
+  size_t entryCount;
   const TNodePohon* root;
   unsigned stepBits;
   size_t partBytes;
@@ -46,12 +47,7 @@ class PayloadPart : public Task {
   explicit PayloadPart(Decoding& decoding)
       : decoding_(decoding),
         input_(new uint8_t[decoding.partBytes + kBlockSize + kMargin + kRangeSlack]),
-        output_(new uint8_t[RangeOutputBytes(decoding.partBytes + kBlockSize + kMargin)]) {
-    for (int k = 0; k < kRangeScratchBuffers; ++k) {
-      scratch_[k].reset(new uint8_t[kRangeScratchBytes]);
-      scratchPointers_[k] = scratch_[k].get();
-    }
-  }
+        output_(new uint8_t[RangeOutputBytes(decoding.partBytes + kBlockSize + kMargin)]) {}
 
   void Start(uint64_t index, uint64_t firstByte) {
     index_ = index;
@@ -73,8 +69,8 @@ class PayloadPart : public Task {
   uint64_t FirstBit() const { return firstBit_; }
 
   RangeInput Range(uint64_t maxSymbols) const {
-    return {decoding_.entries, decoding_.root, decoding_.stepBits, input_.get(), 8 * uint64_t{dataBytes_},
-            8 * uint64_t{bytes}, maxSymbols, scratchPointers_};
+    return {decoding_.entries, decoding_.root,       decoding_.stepBits, input_.get(), 8 * uint64_t{dataBytes_},
+            8 * uint64_t{bytes}, maxSymbols,         decoding_.entryCount};
   }
 
   size_t bytes = 0;  // the part's own bytes
@@ -83,9 +79,12 @@ class PayloadPart : public Task {
   bool guessed = false;
   uint64_t startBit = 0;
   RangeResult result;
-  size_t countedFrom = 0;  // the worker counted the output from here on
-  uint64_t counts[256];
+  uint64_t counts[256];  // of the output from result.countedFrom on, when counting
   uint8_t* Output() { return output_.get(); }
+  // Decodes the part again, as DecodeRange would from `start`.
+  void Redecode(const RangeInput& in, uint64_t start) {
+    DecodeRange(in, start, false, output_.get(), result, decoding_.counting ? counts : nullptr);
+  }
 
  protected:
   void Run() override {
@@ -100,21 +99,13 @@ class PayloadPart : public Task {
         maxSymbols = decoding_.known.remaining;
       }
     }
-    DecodeRange(Range(maxSymbols), startBit, guessed, output_.get(), result);
-    if (!decoding_.counting) return;
-    // Output before the last recorded lookup may not be taken; the calling
-    // thread counts what it takes of it.
-    countedFrom = !guessed ? 0 : result.pointCount > 0 ? result.points[result.pointCount - 1].produced : result.produced;
-    std::fill(std::begin(counts), std::end(counts), 0);
-    CountBytes(output_.get() + countedFrom, result.produced - countedFrom, counts);
+    DecodeRange(Range(maxSymbols), startBit, guessed, output_.get(), result, decoding_.counting ? counts : nullptr);
   }
 
  private:
   Decoding& decoding_;
   std::unique_ptr<uint8_t[]> input_;
   std::unique_ptr<uint8_t[]> output_;
-  std::unique_ptr<uint8_t[]> scratch_[kRangeScratchBuffers];
-  uint8_t* scratchPointers_[kRangeScratchBuffers] = {};
   uint64_t index_ = 0;
   uint64_t firstBit_ = 0;
   size_t dataBytes_ = 0;
@@ -143,7 +134,6 @@ class PartCollector {
     head_.clear();
     size_t from = 0;
     uint64_t end = part.result.endBit;
-    bool workerCounts = decoding_.counting;
     if (part.guessed || part.startBit != start) {
       const Meeting meeting = Meet(part, in, start);
       if (meeting.point >= 0) {
@@ -154,18 +144,20 @@ class PartCollector {
       } else {
         // The guess never came into step: the part is decoded again here.
         head_.clear();
-        DecodeRange(in, start, false, part.Output(), part.result);
+        part.Redecode(in, start);
         end = part.result.endBit;
-        workerCounts = false;
       }
     }
     const uint8_t* output = part.Output() + from;
     const size_t headTaken = static_cast<size_t>(std::min<uint64_t>(head_.size(), remaining));
     const size_t taken = static_cast<size_t>(std::min<uint64_t>(part.result.produced - from, remaining - headTaken));
     if (counts_ != nullptr) {
+      // The worker counted from its last recorded lookup on; what is taken
+      // before that is counted here.
       CountBytes(head_.data(), headTaken, counts_);
-      if (workerCounts && from + taken == part.result.produced && from <= part.countedFrom) {
-        CountBytes(output, part.countedFrom - from, counts_);
+      const size_t countedFrom = part.result.countedFrom;
+      if (from + taken == part.result.produced && from <= countedFrom) {
+        CountBytes(output, countedFrom - from, counts_);
         for (int v = 0; v < 256; ++v) counts_[v] += part.counts[v];
       } else {
         CountBytes(output, taken, counts_);
@@ -278,7 +270,7 @@ uint64_t FastDecoder::Decode(ByteSource& payload, uint64_t symbolCount, ByteSink
                              const DecodeOptions& options) const {
   if (root_ == nullptr) return 0;
   if (!table_) return DecodeSingleLeaf(payload, symbolCount, out, options.counts);
-  Decoding decoding{table_->Entries(), root_, LookupBits(root_),
+  Decoding decoding{table_->Entries(), table_->Bytes() / sizeof(uint32_t), root_, LookupBits(root_),
                     std::max(options.partBytes, DecodeOptions::kMinPartBytes), options.counts != nullptr, {}};
   return DecodeParts(decoding, payload, symbolCount, out, options);
 }

@@ -14,10 +14,10 @@
 namespace vkz {
 
 // Input per part: large enough that a hand-over is rare next to the work.
-inline constexpr size_t kPartBytes = 512 * 1024;
+inline constexpr size_t kPartBytes = 256 * 1024;
 // Parts filled ahead of the one being joined. Fixed, so that when the
 // calling thread reads and when it joins never depends on the workers.
-inline constexpr size_t kPartsInFlight = 8;
+inline constexpr size_t kPartsInFlight = 4;
 
 struct Segment {
   const uint8_t* data;
