@@ -235,7 +235,8 @@ VKZ_ALWAYS_INLINE void DecodeRangeWith(RangeWork& work, uint64_t startBit, bool 
     if (usable > 0 && remaining >= DecodeChain::kMaxSymbolsPerGroup) {
       // One chain, stopping where one more group could pass the count.
       x.stop = x.next + usable;
-      const uint8_t* outStop = x.out + (remaining - (DecodeChain::kMaxSymbolsPerGroup - 1));
+      const uint8_t* outStop =
+          x.out + std::min<uint64_t>(remaining - (DecodeChain::kMaxSymbolsPerGroup - 1), MaxSymbols(usable));
       while (x.Open() && x.out < outStop) x.Group<kCount>(in.entries, tally.hits);
     }
     break;

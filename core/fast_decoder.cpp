@@ -39,6 +39,7 @@ struct Decoding {
   unsigned stepBits;
   size_t partBytes;
   bool counting;
+  bool guessEveryStart;
   KnownStart known;
 };
 
@@ -93,7 +94,7 @@ class PayloadPart : public Task {
     startBit = 0;
     {
       std::lock_guard<std::mutex> guard(decoding_.known.mutex);
-      if (decoding_.known.part == index_) {
+      if (decoding_.known.part == index_ && !decoding_.guessEveryStart) {
         guessed = false;
         startBit = decoding_.known.startBit;
         maxSymbols = decoding_.known.remaining;
@@ -271,7 +272,8 @@ uint64_t FastDecoder::Decode(ByteSource& payload, uint64_t symbolCount, ByteSink
   if (root_ == nullptr) return 0;
   if (!table_) return DecodeSingleLeaf(payload, symbolCount, out, options.counts);
   Decoding decoding{table_->Entries(), table_->Bytes() / sizeof(uint32_t), root_, LookupBits(root_),
-                    std::max(options.partBytes, DecodeOptions::kMinPartBytes), options.counts != nullptr, {}};
+                    std::max(options.partBytes, DecodeOptions::kMinPartBytes), options.counts != nullptr,
+                    options.guessEveryStart, {}};
   return DecodeParts(decoding, payload, symbolCount, out, options);
 }
 

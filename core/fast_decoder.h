@@ -24,6 +24,9 @@ struct DecodeOptions {
   // Payload bytes per part, at least kMinPartBytes; a part ends with the
   // first read that reaches this.
   size_t partBytes = kDefaultPartBytes;
+  // Every part is decoded from a guess at its start, as on a machine where
+  // all workers run at once, whatever the workers' timing: for the tests.
+  bool guessEveryStart = false;
 
   static constexpr size_t kDefaultPartBytes = 256 * 1024;
   static constexpr size_t kMinPartBytes = 512;

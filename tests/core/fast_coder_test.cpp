@@ -44,14 +44,17 @@ uint64_t DecodeOnCallingThread(const TNodePohon* root, ByteSource& in, uint64_t 
   return DecodePayloadFast(root, in, count, out);
 }
 
-// Workers and part sizes: the calling thread alone with whole parts, and
-// several threads on parts so small that many of them start inside a code.
+// Workers and part sizes: the calling thread alone with whole parts; parts
+// so small that many of them start inside a code, each decoded from a guess
+// at its start; several threads.
 struct Threading {
   int workers;
   size_t partBytes;
+  bool guess;
 };
-constexpr Threading kThreadings[] = {{1, DecodeOptions::kDefaultPartBytes}, {3, DecodeOptions::kMinPartBytes},
-                                     {2, 5000}};
+constexpr Threading kThreadings[] = {{1, DecodeOptions::kDefaultPartBytes, false},
+                                     {1, DecodeOptions::kMinPartBytes, true},
+                                     {3, 5000, false}};
 
 void ExpectSameDecoding(const TNodePohon* root, const Bytes& payload, uint64_t count,
                         const std::vector<size_t>& pieces, const std::string& label) {
@@ -60,10 +63,10 @@ void ExpectSameDecoding(const TNodePohon* root, const Bytes& payload, uint64_t c
   CountBytesLiteral(literal.sink.bytes.data(), literal.sink.bytes.size(), literalCounts);
   for (const Threading& threading : kThreadings) {
     const std::string where = label + ", " + std::to_string(threading.workers) + " workers, parts of " +
-                              std::to_string(threading.partBytes);
+                              std::to_string(threading.partBytes) + (threading.guess ? ", guessed" : "");
     WorkerPool pool(threading.workers);
     uint64_t counts[256] = {};
-    const DecodeOptions options{&pool, counts, threading.partBytes};
+    const DecodeOptions options{&pool, counts, threading.partBytes, threading.guess};
     const Decoded fast = RunDecoder(
         [&](const TNodePohon* r, ByteSource& in, uint64_t n, ByteSink& out) {
           return DecodePayloadFast(r, in, n, out, options);
