@@ -70,8 +70,8 @@ class PayloadPart : public Task {
   uint64_t FirstBit() const { return firstBit_; }
 
   RangeInput Range(uint64_t maxSymbols) const {
-    return {decoding_.entries, decoding_.root,       decoding_.stepBits, input_.get(), 8 * uint64_t{dataBytes_},
-            8 * uint64_t{bytes}, maxSymbols,         decoding_.entryCount};
+    return {decoding_.entries,   decoding_.root, decoding_.stepBits,  input_.get(), 8 * uint64_t{dataBytes_},
+            8 * uint64_t{bytes}, maxSymbols,     decoding_.entryCount};
   }
 
   size_t bytes = 0;  // the part's own bytes
