@@ -107,8 +107,8 @@ class PartFeeder {
     uint64_t read = 0;
     while (read < size) {
       uint8_t* place = kept != nullptr ? kept + read : part_->ReadPlace();
-      const size_t n =
-          in.Read(place, kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize);
+      const size_t room = kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize;
+      const size_t n = in.Read(place, room);
       Advance(bar_, static_cast<int64_t>(n));
       if (n == 0) return read;
       read += n;
@@ -251,7 +251,8 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
   std::vector<FirstLook> firstLooks(static_cast<size_t>(lastFileIndex) + 1);
   using Part = FilePart<CountingPart>;
   PartRing<Part> ring(pool, MakeParts<Part>(buffers), [&](Part& part) {
-    for (int v = 0; v < 256; ++v) huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
+    for (int v = 0; v < 256; ++v)
+      huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
     for (size_t s = 0; s < part.segments.size(); ++s) firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
   });
   PartFeeder<Part> feeder(ring, display_);

@@ -46,7 +46,8 @@ class RunState {
   // calls and the errors never depend on it.
   int workerCount = 0;
   // Bytes of the listed files that the first pass of a compression keeps for
-  // the second, which then does not read them again.
+  // the second, which then does not open them again (small files only, see
+  // first_pass_cache.h).
   int64_t cacheBytes = kDefaultCacheBytes;
   // With the parts in flight, the whole run stays under 64 MB.
   static constexpr int64_t kDefaultCacheBytes = int64_t{40} << 20;

@@ -184,11 +184,6 @@ VKZ_ALWAYS_INLINE void DecodeRangeWith(RangeWork& work, uint64_t startBit, bool 
   const uint64_t limitBit = std::min(in.stopBit, in.dataBits);
   result.pointCount = 0;
   result.countedFrom = 0;
-  if (startBit >= limitBit) {
-    result.produced = 0;
-    result.endBit = startBit;
-    return;
-  }
   DecodeChain x;
   x.next = base + startBit / 8;
   x.out = out;

@@ -136,14 +136,12 @@ class PartCollector {
     size_t from = 0;
     uint64_t end = part.result.endBit;
     if (part.guessed || part.startBit != start) {
-      const Meeting meeting = Meet(part, in, start);
-      if (meeting.point >= 0) {
-        from = part.result.points[meeting.point].produced;
-      } else if (meeting.ended) {
-        from = part.result.produced;  // the true stream ended before the guess came in
-        end = meeting.position;
+      const int met = Meet(part, in, start);
+      if (met >= 0) {
+        from = part.result.points[met].produced;
       } else {
-        // The guess never came into step: the part is decoded again here.
+        // The guess never came into step (or the stream ended first): the
+        // part is decoded again here.
         head_.clear();
         part.Redecode(in, start);
         end = part.result.endBit;
@@ -173,33 +171,20 @@ class PartCollector {
   }
 
  private:
-  struct Meeting {
-    int point = -1;     // the recorded lookup the true stream met
-    bool ended = false;  // the true stream ended first, at `position`
-    uint64_t position = 0;
-  };
-
   // Steps the true stream from `start` one symbol at a time into head_ until
-  // it stands where the guess began a recorded lookup.
-  Meeting Meet(const PayloadPart& part, const RangeInput& in, uint64_t start) {
-    Meeting meeting;
-    if (!part.guessed) return meeting;
+  // it stands where the guess began a recorded lookup, and returns that
+  // lookup; -1 when it passes them all or ends first.
+  int Meet(const PayloadPart& part, const RangeInput& in, uint64_t start) {
+    if (!part.guessed) return -1;
     const RangeResult& guess = part.result;
     uint64_t position = start;
     int j = 0;
     for (;;) {
       while (j < guess.pointCount && guess.points[j].position < position) ++j;
-      if (j == guess.pointCount) return meeting;
-      if (guess.points[j].position == position) {
-        meeting.point = j;
-        return meeting;
-      }
+      if (j == guess.pointCount) return -1;
+      if (guess.points[j].position == position) return j;
       uint8_t symbol;
-      if (position >= in.stopBit || head_.size() == in.maxSymbols || !DecodeOneSymbol(in, position, symbol)) {
-        meeting.ended = true;
-        meeting.position = position;
-        return meeting;
-      }
+      if (position >= in.stopBit || head_.size() == in.maxSymbols || !DecodeOneSymbol(in, position, symbol)) return -1;
       head_.push_back(symbol);
     }
   }

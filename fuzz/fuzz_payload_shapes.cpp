@@ -330,15 +330,18 @@ void CompareDecoders(const TNodePohon* root, const Bytes& payload, uint64_t aske
   vkz::WorkerPool pool(threading.workers);
   for (bool portable : LoopChoices()) {
     UseLoops(portable);
-    Decoded fast;
-    const vkz::DecodeOptions options{&pool, fast.counts, threading.partBytes, threading.guess};
-    vkz::ChoppedSource source(payload, pieces);
-    fast.count = vkz::DecodePayloadFast(root, source, asked, fast.out, options);
-    if (fast.count != literal.count) Fail(portable ? "portable loops: another count" : "BMI2 loops: another count");
-    if (fast.out.bytes != literal.out.bytes) Fail(portable ? "portable loops: other bytes" : "BMI2 loops: other bytes");
-    if (source.reads != literal.reads) Fail("the decoders read differently");
-    if (!std::equal(std::begin(literalCounts), std::end(literalCounts), fast.counts))
-      Fail("the decoder counts the bytes wrongly");
+    for (bool counted : {true, false}) {
+      Decoded fast;
+      const vkz::DecodeOptions options{&pool, counted ? fast.counts : nullptr, threading.partBytes, threading.guess};
+      vkz::ChoppedSource source(payload, pieces);
+      fast.count = vkz::DecodePayloadFast(root, source, asked, fast.out, options);
+      if (fast.count != literal.count) Fail(portable ? "portable loops: another count" : "BMI2 loops: another count");
+      if (fast.out.bytes != literal.out.bytes)
+        Fail(portable ? "portable loops: other bytes" : "BMI2 loops: other bytes");
+      if (source.reads != literal.reads) Fail("the decoders read differently");
+      if (counted && !std::equal(std::begin(literalCounts), std::end(literalCounts), fast.counts))
+        Fail("the decoder counts the bytes wrongly");
+    }
   }
 }
 
