@@ -6,20 +6,18 @@
 
 #include "archive/archive_header.h"
 #include "archive/format.h"
-#include "archive/payload_coder.h"
 #include "archive/run_messages.h"
 #include "archive/run_state.h"
 #include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
-#include "core/byte_count.h"
 #include "core/errors.h"
+#include "core/fast_decoder.h"
 
 namespace vkz {
 
 // Hands the decoded bytes to the stored files in turn, each written in blocks
 // of 65,536 bytes and finished as soon as it holds all its bytes; empty files
-// are made as the stream reaches them and take no bytes. Counts every byte on
-// the way: the counts must come out as the header stored them.
+// are made as the stream reaches them and take no bytes.
 class RunState::ExtractedFiles : public ByteSink {
  public:
   explicit ExtractedFiles(RunState& run) : run_(run), buffer_(kBlockSize) {}
@@ -29,10 +27,8 @@ class RunState::ExtractedFiles : public ByteSink {
     SkipEmptyFiles();
   }
 
+  // The decoder yields no more bytes than the sizes add up to.
   void Write(const uint8_t* data, size_t size) override {
-    // Counted while the block is still in the cache. The decoder yields no
-    // more bytes than the sizes add up to.
-    CountBytes(data, size, counts_.data());
     while (size > 0 && index_ <= run_.lastFileIndex) {
       const int64_t missing = run_.storedSizes[index_] - written_;
       const size_t take = static_cast<size_t>(std::min<int64_t>(missing, static_cast<int64_t>(size)));
@@ -49,26 +45,22 @@ class RunState::ExtractedFiles : public ByteSink {
 
   bool AllWritten() const { return index_ > run_.lastFileIndex; }
 
-  bool CountsMatch(const FreqTable& stored) const {
-    for (int v = 0; v < 256; ++v)
-      if (counts_[v] != static_cast<uint64_t>(stored[v])) return false;
-    return true;
-  }
-
  private:
+  // Whole blocks go out straight from the decoder's output; only a block's
+  // beginning or end is gathered in the buffer.
   void Put(const uint8_t* data, size_t size) {
-    if (fill_ == 0 && size == kBlockSize) {
-      run_.outStream->Write(data, size);
-      return;
-    }
-    while (size > 0) {
+    if (fill_ > 0) {
       const size_t take = std::min(size, kBlockSize - fill_);
       std::memcpy(buffer_.data() + fill_, data, take);
       fill_ += take;
       data += take;
       size -= take;
-      if (fill_ == kBlockSize) Flush();
+      if (fill_ < kBlockSize) return;
+      Flush();
     }
+    for (; size >= kBlockSize; data += kBlockSize, size -= kBlockSize) run_.outStream->Write(data, kBlockSize);
+    std::memcpy(buffer_.data(), data, size);
+    fill_ = size;
   }
 
   void Flush() {
@@ -94,8 +86,17 @@ class RunState::ExtractedFiles : public ByteSink {
   size_t fill_ = 0;
   int32_t index_ = 0;
   int64_t written_ = 0;
-  std::array<uint64_t, 256> counts_{};
 };
+
+namespace {
+
+bool CountsMatch(const std::array<uint64_t, 256>& counts, const FreqTable& stored) {
+  for (int v = 0; v < 256; ++v)
+    if (counts[v] != static_cast<uint64_t>(stored[v])) return false;
+  return true;
+}
+
+}  // namespace
 
 void RunState::Decode() {
   try {
@@ -106,8 +107,9 @@ void RunState::Decode() {
     display_.Repaint();
     huffman.ResetTables();
     InitList(huffman.nodeList);
+    WorkerPool pool(WorkersFor(workerCount));
     while (list_.Count() > 0) {
-      DecodeArchive(list_.Entry(0));
+      DecodeArchive(list_.Entry(0), pool);
       list_.RemoveFirst();
       list_.UpdateTotalSize();
     }
@@ -135,7 +137,7 @@ void RunState::CheckListedArchives() {
   }
 }
 
-void RunState::DecodeArchive(const ListEntry& entry) {
+void RunState::DecodeArchive(const ListEntry& entry, WorkerPool& pool) {
   inStream = files_.OpenRead(entry.path);
   display_.SetStateText("Sedang menirmampatkan arsip VKZ:    " + entry.name);
   display_.Repaint();
@@ -166,7 +168,7 @@ void RunState::DecodeArchive(const ListEntry& entry) {
       archiveSize)
     throw VkzError(DamagedPayloadText(entry.path));
 
-  DecodePayload(entry.path);
+  DecodePayload(entry.path, pool);
   // The archive checked out: its files appear now, all of them.
   extracted_->Commit();
   extracted_.reset();
@@ -177,7 +179,9 @@ void RunState::DecodeArchive(const ListEntry& entry) {
   display_.Repaint();
 }
 
-void RunState::DecodePayload(const std::string& archivePath) {
+// The workers decode and count; the calling thread reads the archive and
+// writes the files.
+void RunState::DecodePayload(const std::string& archivePath, WorkerPool& pool) {
   if (huffman.Root() == nullptr) {
     // Every stored file is empty: no payload to read.
     for (int32_t i = 0; i <= lastFileIndex; ++i) {
@@ -192,9 +196,13 @@ void RunState::DecodePayload(const std::string& archivePath) {
   ExtractedFiles files(*this);
   files.Start();
   MeteredSource payload(*inStream, &display_);
-  DecodePayloadBits(huffman.Root(), payload, static_cast<uint64_t>(total), files);
+  std::array<uint64_t, 256> counts{};
+  DecodeOptions options;
+  options.pool = &pool;
+  options.counts = counts.data();
+  FastDecoder(huffman.Root()).Decode(payload, static_cast<uint64_t>(total), files, options);
   if (!files.AllWritten()) throw VkzError(DamagedPayloadText(archivePath));
-  if (!files.CountsMatch(huffman.freqTable)) throw VkzError(DamagedContentText(archivePath));
+  if (!CountsMatch(counts, huffman.freqTable)) throw VkzError(DamagedContentText(archivePath));
 }
 
 void RunState::OpenOutput(int32_t index) {

@@ -1,22 +1,42 @@
 // The compression run: a first pass counts every listed file and writes the
-// header, a second pass codes the files into the payload.
+// header, a second pass codes the files into the payload. The calling thread
+// reads the files and writes the archive, and shows everything the user
+// sees; the workers count and code the parts it fills.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "archive/archive_header.h"
 #include "archive/format.h"
-#include "archive/payload_coder.h"
 #include "archive/run_messages.h"
 #include "archive/run_state.h"
 #include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
 #include "archive/total_size.h"
-#include "core/byte_count.h"
 #include "core/errors.h"
+#include "core/fast_encoder.h"
+#include "core/part_coding.h"
+#include "core/part_ring.h"
 
 namespace vkz {
+
+// The buffers the calling thread reads the files into, one for each part in
+// flight; both passes use them, so that the memory is touched once.
+class ReadBuffers {
+ public:
+  ReadBuffers() {
+    for (auto& buffer : buffers_) buffer.reset(new uint8_t[kPartBytes + kBlockSize]);
+  }
+  uint8_t* operator[](size_t i) { return buffers_[i].get(); }
+
+ private:
+  std::unique_ptr<uint8_t[]> buffers_[kPartsInFlight];
+};
+
 namespace {
 
 constexpr int32_t kStepAmount = 10;
@@ -31,23 +51,115 @@ void WriteInt32(ByteSink& out, int32_t value) {
   out.Write(field, sizeof field);
 }
 
-using ByteCounts = std::array<uint64_t, 256>;
-
-// One number for a file's 256 counts, to tell the second pass's from the
-// first's without keeping 2 KB for every listed file.
-uint64_t DigestOf(const ByteCounts& counts) {
-  uint64_t digest = 0x243F6A8885A308D3;
-  for (uint64_t count : counts) {
-    digest = (digest ^ count) * 0x9E3779B97F4A7C15;
-    digest ^= digest >> 29;
+// Gathers small writes into blocks of 65,536 bytes: each field of the header
+// would otherwise cost a system call.
+class BlockWriter : public ByteSink {
+ public:
+  explicit BlockWriter(ByteSink& out) : out_(out), buffer_(new uint8_t[kBlockSize]) {}
+  void Write(const uint8_t* data, size_t size) override {
+    while (size > 0) {
+      const size_t take = std::min(size, kBlockSize - fill_);
+      std::memcpy(buffer_.get() + fill_, data, take);
+      fill_ += take;
+      data += take;
+      size -= take;
+      if (fill_ == kBlockSize) Flush();
+    }
   }
-  return digest;
-}
+  void Flush() {
+    if (fill_ > 0) out_.Write(buffer_.get(), fill_);
+    fill_ = 0;
+  }
 
-bool WithinCounts(const ByteCounts& seen, const FreqTable& counted) {
-  bool within = true;
-  for (int v = 0; v < 256; ++v) within &= seen[v] <= static_cast<uint64_t>(counted[v]);
-  return within;
+ private:
+  ByteSink& out_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t fill_ = 0;
+};
+
+// A part with a buffer for the bytes of files that are not kept.
+template <class Base>
+class FilePart : public Base {
+ public:
+  template <class... Arguments>
+  explicit FilePart(uint8_t* input, Arguments&... arguments) : Base(arguments...), input_(input) {}
+  uint8_t* ReadPlace() { return input_ + inputFill; }
+  size_t inputFill = 0;
+
+ private:
+  uint8_t* input_;
+};
+
+// Fills parts in list order from the listed files and hands each to the
+// workers when it is full. The bar advances by every read, the final empty
+// one included, as the reads of one block at a time advance it.
+template <class Part>
+class PartFeeder {
+ public:
+  PartFeeder(PartRing<Part>& ring, ProgressBar& bar) : ring_(ring), bar_(bar), part_(&Next()) {}
+
+  // Reads the `size` bytes of file `file` from `in` into `kept`, or into the
+  // parts' own buffers when it is null. Returns the bytes read: fewer when
+  // the file ended early, more when it grew. The read that would find the end
+  // is shown but not made: the caller compares the file's size and times
+  // after reading, and a file that grew is no longer the one that was opened.
+  uint64_t Read(InputFile& in, int32_t file, uint8_t* kept, uint64_t size, bool counted) {
+    uint64_t read = 0;
+    while (read < size) {
+      uint8_t* place = kept != nullptr ? kept + read : part_->ReadPlace();
+      const size_t room = kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize;
+      const size_t n = in.Read(place, room);
+      Advance(bar_, static_cast<int64_t>(n));
+      if (n == 0) return read;
+      read += n;
+      if (kept == nullptr) part_->inputFill += n;
+      Add({place, n, file, counted});
+      if (read > size) return read;
+    }
+    Advance(bar_, 0);
+    return read;
+  }
+
+  // The kept bytes of a file, handed on as reading them would.
+  void Replay(const uint8_t* kept, uint64_t size, int32_t file) {
+    for (uint64_t offset = 0; offset < size; offset += kBlockSize) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - offset));
+      Advance(bar_, static_cast<int64_t>(n));
+      Add({kept + offset, n, file, false});
+    }
+    Advance(bar_, 0);
+  }
+
+  void Finish() {
+    if (part_->Bytes() > 0) ring_.Submit(*part_);
+    ring_.Finish();
+  }
+
+ private:
+  Part& Next() {
+    Part& part = ring_.Next();
+    part.Clear();
+    part.inputFill = 0;
+    return part;
+  }
+
+  void Add(const Segment& segment) {
+    part_->Add(segment);
+    if (part_->Bytes() < kPartBytes) return;
+    ring_.Submit(*part_);
+    part_ = &Next();
+  }
+
+  PartRing<Part>& ring_;
+  ProgressBar& bar_;
+  Part* part_;
+};
+
+template <class Part, class... Arguments>
+std::vector<std::unique_ptr<Part>> MakeParts(ReadBuffers& buffers, Arguments&... arguments) {
+  std::vector<std::unique_ptr<Part>> parts;
+  for (size_t i = 0; i < kPartsInFlight; ++i) parts.push_back(std::make_unique<Part>(buffers[i], arguments...));
+  return parts;
 }
 
 }  // namespace
@@ -57,14 +169,17 @@ void RunState::Encode(const std::string& chosenName, const std::string& decimalS
     const std::string archivePath = ArchivePathFor(chosenName);
     CheckBeforeCompression(archivePath);
     SetUpCompression(archivePath);
-    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath);
+    WorkerPool pool(WorkersFor(workerCount));
+    FirstPassCache cache(cacheBytes, static_cast<size_t>(list_.Count()));
+    ReadBuffers buffers;
+    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath, pool, cache, buffers);
     DeriveCode();
     const CompressionFigures figures = CodeStatistics();
     Advance(display_, kStepAmount);
     display_.SetStepText("Menuliskan header...");
     display_.Repaint();
     WriteCounts();
-    WritePayload(firstLooks);
+    WritePayload(firstLooks, pool, cache, buffers);
     FinishCompression(figures, decimalSeparator);
   } catch (...) {
     Close();
@@ -123,37 +238,47 @@ void RunState::SetUpCompression(const std::string& archivePath) {
   display_.Repaint();
 }
 
-std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string& archivePath) {
+// The calling thread reads; the workers count. A file's counts are known
+// only when its parts come back, so its digest is added up then.
+std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
+                                                               FirstPassCache& cache, ReadBuffers& buffers) {
   lastFileIndex = CheckedAdd32(list_.Count(), -1);
   outStream = files_.Create(archivePath);
-  WriteInt32(*outStream, lastFileIndex);
+  BlockWriter header(*outStream);
+  WriteInt32(header, lastFileIndex);
   Advance(display_, kStepAmount);
 
-  std::vector<FirstLook> firstLooks;
-  for (int i = 0; i <= lastFileIndex; ++i) {
+  std::vector<FirstLook> firstLooks(static_cast<size_t>(lastFileIndex) + 1);
+  using Part = FilePart<CountingPart>;
+  PartRing<Part> ring(pool, MakeParts<Part>(buffers), [&](Part& part) {
+    for (int v = 0; v < 256; ++v)
+      huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
+    for (size_t s = 0; s < part.segments.size(); ++s) firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
+  });
+  PartFeeder<Part> feeder(ring, display_);
+  for (int32_t i = 0; i <= lastFileIndex; ++i) {
     const ListEntry entry = list_.Entry(i);
     inStream = files_.OpenRead(entry.path);
     const FileInfo opened = inStream->Info();
-    const FreqTable before = huffman.freqTable;
-    MeteredSource counted(*inStream);
-    huffman.CountFrequencies(counted, display_);
+    uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
+    const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
     display_.SetStepText("Membaca arsip:    " + entry.name + " ...");
     display_.Repaint();
     // The header must hold exactly the bytes that were counted.
-    if (counted.BytesRead() != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
+    if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
       throw VkzError(FileChangedText(entry.path));
-    ByteCounts fileCounts{};
-    for (int v = 0; v < 256; ++v) fileCounts[v] = static_cast<uint64_t>(huffman.freqTable[v] - before[v]);
-    firstLooks.push_back({opened, DigestOf(fileCounts)});
+    firstLooks[i].info = opened;
 
     nameBuffer = ToShortString(BareFileName(entry.path));
     const NameBlock block = MakeNameBlock(nameBuffer);
-    outStream->Write(block.data(), block.size());
+    header.Write(block.data(), block.size());
     const int32_t size = CheckedAdd32(opened.size, 0);
-    WriteInt32(*outStream, size);
+    WriteInt32(header, size);
     totalInput = CheckedAdd32(totalInput, size);
     inStream.reset();
   }
+  feeder.Finish();
+  header.Flush();
   return firstLooks;
 }
 
@@ -190,43 +315,62 @@ void RunState::WriteCounts() {
   outStream->Write(table, sizeof table);
 }
 
-// Every file is read again and must be what the first pass counted: the
-// header and the code were made from those counts. Each block is counted
-// before it is coded, so a byte value the first pass never saw, whose code is
-// empty, is refused instead of coded as nothing.
-void RunState::WritePayload(const std::vector<FirstLook>& firstLooks) {
-  PayloadWriter writer(huffman.codeTable, *outStream);
-  std::vector<uint8_t> buffer(kBlockSize);
-  ByteCounts seen{};
-  for (size_t i = 0; list_.Count() > 0; ++i) {
-    const ListEntry entry = list_.Entry(0);
-    inStream = files_.OpenRead(entry.path);
-    display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
-    display_.Repaint();
-    const FirstLook& first = firstLooks.at(i);
-    if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
-    const ByteCounts seenBefore = seen;
-    uint64_t read = 0;
-    size_t n = inStream->Read(buffer.data(), kBlockSize);
-    Advance(display_, static_cast<int64_t>(n));
-    while (n > 0) {
-      read += n;
-      CountBytes(buffer.data(), n, seen.data());
-      if (read > static_cast<uint64_t>(first.info.size) || !WithinCounts(seen, huffman.freqTable))
-        throw VkzError(FileChangedText(entry.path));
-      writer.Encode(buffer.data(), n);
-      n = inStream->Read(buffer.data(), kBlockSize);
-      Advance(display_, static_cast<int64_t>(n));
+// Every file is coded again and must be what the first pass counted: the
+// header and the code were made from those counts. A kept file is what the
+// first pass counted; it must still look as it did then. A file read again is
+// counted again, part by part, before it is coded, so a byte value the first
+// pass never saw, whose code is empty, is refused instead of coded as
+// nothing; its counts must come out as the first pass's.
+void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
+                            ReadBuffers& buffers) {
+  const FastCode code(huffman.codeTable);
+  FastPayloadWriter writer(code, *outStream);
+  std::vector<std::string> paths;
+  for (int i = 0; i < list_.Count(); ++i) paths.push_back(list_.Entry(i).path);
+  struct Recount {
+    uint64_t bytes = 0;
+    uint64_t digest = 0;
+  };
+  std::vector<Recount> recounted(paths.size());
+  using Part = FilePart<EncodingPart>;
+  PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) {
+    for (size_t s = 0; s < part.segments.size(); ++s) {
+      const Segment& segment = part.segments[s];
+      if (static_cast<int>(s) == part.refused) throw VkzError(FileChangedText(paths[segment.tag]));
+      if (!segment.counted) continue;
+      Recount& again = recounted[segment.tag];
+      again.digest += part.digests[s];
+      again.bytes += segment.size;
+      const FirstLook& first = firstLooks[segment.tag];
+      if (again.bytes == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
+        throw VkzError(FileChangedText(paths[segment.tag]));
     }
-    ByteCounts fileCounts;
-    for (int v = 0; v < 256; ++v) fileCounts[v] = seen[v] - seenBefore[v];
-    if (read != static_cast<uint64_t>(first.info.size) || DigestOf(fileCounts) != first.countsDigest ||
-        !Unchanged(inStream->Info(), first.info))
-      throw VkzError(FileChangedText(entry.path));
-    inStream.reset();
+    writer.Append(part.Packed(), part.bits);
+  });
+  PartFeeder<Part> feeder(ring, display_);
+  for (int32_t i = 0; list_.Count() > 0; ++i) {
+    const ListEntry entry = list_.Entry(0);
+    const FirstLook& first = firstLooks.at(i);
+    const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
+    if (kept != nullptr) {
+      display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+      display_.Repaint();
+      if (!Unchanged(files_.Stat(entry.path), first.info)) throw VkzError(FileChangedText(entry.path));
+      feeder.Replay(kept, static_cast<uint64_t>(first.info.size), i);
+    } else {
+      inStream = files_.OpenRead(entry.path);
+      display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+      display_.Repaint();
+      if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
+      const uint64_t size = static_cast<uint64_t>(first.info.size);
+      const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
+      if (read != size || !Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
+      inStream.reset();
+    }
     list_.RemoveFirst();
     list_.UpdateTotalSize();
   }
+  feeder.Finish();
   writer.Finish();
   outputSize = CheckedAdd32(outStream->Size(), 0);
   outStream->Commit();

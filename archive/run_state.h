@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/file_system.h"
+#include "archive/first_pass_cache.h"
 #include "archive/run_interfaces.h"
 #include "archive/stored_names.h"
 #include "core/huffman.h"
@@ -16,6 +17,9 @@
 namespace vkz {
 
 struct CompressionFigures;
+class FastCode;
+class WorkerPool;
+class ReadBuffers;
 
 class RunState {
  public:
@@ -38,8 +42,15 @@ class RunState {
   std::string targetDir;
 
   // Threads that count, code and decode: 0 takes as many as the machine has,
-  // 1 keeps all work on the caller's thread. The bits on disk never depend on it.
+  // 1 keeps all work on the caller's thread. The bits on disk, the display's
+  // calls and the errors never depend on it.
   int workerCount = 0;
+  // Bytes of the listed files that the first pass of a compression keeps for
+  // the second, which then does not open them again (small files only, see
+  // first_pass_cache.h).
+  int64_t cacheBytes = kDefaultCacheBytes;
+  // With the parts in flight, the whole run stays under 64 MB.
+  static constexpr int64_t kDefaultCacheBytes = int64_t{40} << 20;
 
   // Run state, kept between runs as the window program keeps it.
   std::unique_ptr<InputFile> inStream;
@@ -66,17 +77,19 @@ class RunState {
   void CheckBeforeCompression(const std::string& archivePath);
   void CheckListedFiles(const std::string& archivePath);
   void SetUpCompression(const std::string& archivePath);
-  std::vector<FirstLook> WriteHeaderAndCount(const std::string& archivePath);
+  std::vector<FirstLook> WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
+                                            FirstPassCache& cache, ReadBuffers& buffers);
   void DeriveCode();
   CompressionFigures CodeStatistics() const;
   void WriteCounts();
-  void WritePayload(const std::vector<FirstLook>& firstLooks);
+  void WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
+                    ReadBuffers& buffers);
   void FinishCompression(CompressionFigures figures, const std::string& decimalSeparator);
 
   // Extraction.
   void CheckListedArchives();
-  void DecodeArchive(const ListEntry& entry);
-  void DecodePayload(const std::string& archivePath);
+  void DecodeArchive(const ListEntry& entry, WorkerPool& pool);
+  void DecodePayload(const std::string& archivePath, WorkerPool& pool);
   void OpenOutput(int32_t index);
 
   // After an error: closes what is open, removes unfinished output.

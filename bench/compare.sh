@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Times vkz against the tools a user would pick instead, as whole processes on
-# real files of this machine, warm cache, best of several runs.
+# real files of this machine, warm cache. The commands of a section run in
+# rounds, one after the other, so that a busy moment of a shared machine
+# falls on all of them alike; the figures are medians over the rounds.
+# Outputs are written twice over: to disk, and to a memory file system
+# (/dev/shm), where the cost of writing no longer hides the coder's.
 #
 #   bench/compare.sh [VKZ] [--big]
 #
 # VKZ is the vkz binary (default: build/vkz); this script builds nothing but
-# its corpus. --big also measures the peak memory of vkz at 1 GB of input.
+# its corpus. --big also measures the peak memory of vkz at 900 MB of input.
 # Environment: VKZ_BENCH_DIR scratch folder (default /tmp/vkz-compare, kept
-# between runs so the corpus is made once), VKZ_BENCH_RUNS timed runs of each
-# command (default 3), VKZ_TEXT_MB / VKZ_BINARY_MB corpus sizes (100 / 64),
-# VKZ_SMALL_FILES files in the folder (3000).
+# between runs so the corpus is made once), VKZ_BENCH_RUNS rounds (default 5),
+# VKZ_TEXT_MB / VKZ_BINARY_MB corpus sizes (100 / 64), VKZ_SMALL_FILES files
+# in the folder (4500), VKZ_OPTIONS options for every vkz command (e.g. -T 1).
 # MB means 10^6 bytes; throughput is always over the uncompressed size.
 set -euo pipefail
 
@@ -20,23 +24,31 @@ big=0
 for argument in "$@"; do
   case "$argument" in
     --big) big=1 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) vkz="$argument" ;;
   esac
 done
 vkz="$(realpath "$vkz")"
 [[ -x "$vkz" ]] || { echo "no vkz binary at $vkz (build it, or pass its path)" >&2; exit 2; }
-for tool in gzip zstd tar python3 /usr/bin/time; do
+for tool in gzip zstd lz4 tar python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh packages-test.txt installs it)" >&2; exit 2; }
 done
+# Options are split into words on purpose.
+options="${VKZ_OPTIONS:-}"
+# A vkz that knows its version refuses to replace without -f; one from before
+# that knows no -f.
+"$vkz" --version >/dev/null 2>&1 && options="-f $options"
+run_vkz() { "$vkz" $options "$@"; }
+vkz_cmd="'$vkz' $options"
 
 scratch="${VKZ_BENCH_DIR:-/tmp/vkz-compare}"
-runs="${VKZ_BENCH_RUNS:-3}"
+runs="${VKZ_BENCH_RUNS:-5}"
 text_mb="${VKZ_TEXT_MB:-100}"
 binary_mb="${VKZ_BINARY_MB:-64}"
-small_count="${VKZ_SMALL_FILES:-3000}"
+small_count="${VKZ_SMALL_FILES:-4500}"
 corpus="$scratch/corpus-$text_mb-$binary_mb-$small_count"
-work="$scratch/work"
+memory="$(mktemp -d /dev/shm/vkz-compare.XXXXXX)"
+trap 'rm -rf "$memory"' EXIT
 
 # --- corpus ------------------------------------------------------------------
 if [[ ! -e "$corpus/done" ]]; then
@@ -45,24 +57,22 @@ if [[ ! -e "$corpus/done" ]]; then
   mkdir -p "$corpus"
   python3 "$helper" mix text "$corpus/text" "$text_mb" /usr/share/doc /usr/include
   python3 "$helper" mix binary "$corpus/binary" "$binary_mb" /usr/lib /usr/bin
-  python3 "$helper" smallfiles "$corpus/small" "$small_count" 16384 /usr/include /usr/share/doc
+  python3 "$helper" smallfiles "$corpus/small" "$small_count" 32768 /usr/include /usr/share/doc /usr/lib
   touch "$corpus/done"
 fi
-rm -rf "$work"
-mkdir -p "$work/out"
-cd "$work"
 
 declare -A wall cpu
-# measure KEY COMMAND [SETUP]: best wall and processor times of COMMAND, under
-# KEY. Outputs are removed (by SETUP) before each run: a fresh output is the
-# common case, and replacing one costs some file systems extra.
+# measure PLAN: runs the plan's commands in rounds; fills wall[KEY], cpu[KEY].
 measure() {
-  local times
-  times="$(python3 "$helper" best "$runs" "$2" "${3:-}")"
-  wall[$1]="${times% *}"
-  cpu[$1]="${times#* }"
+  local key w c best
+  while read -r key w c best; do
+    wall[$key]="$w"
+    cpu[$key]="$c"
+  done < <(python3 "$helper" rounds "$runs" "$1")
 }
-peak_kb() { /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null && cat "$work/peak"; }
+# step PLAN KEY SETUP COMMAND: adds a command to a plan.
+step() { printf '%s\t%s\t%s\n' "$2" "$3" "$4" >> "$1"; }
+peak_kb() { /usr/bin/time -f '%M' -o "$memory/peak" "$@" >/dev/null && cat "$memory/peak"; }
 size_of() { stat -c %s "$1"; }
 mbps() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.1f", b / s / 1e6 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -70,84 +80,130 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 row() {
   printf '  %-18s %8s s %8s MB/s %8s s cpu   %s\n' "$1" "${wall[$2]}" "$(mbps "$3" "${wall[$2]}")" "${cpu[$2]}" "${4:-}"
 }
+# against KEY OTHER LABEL TARGET: vkz's throughput as a multiple of OTHER's.
+against() {
+  printf '    %-26s %6s x   (target %s)\n' "$3" "$(ratio "${wall[$2]}" "${wall[$1]}")" "$4"
+}
 
-echo "vkz: $vkz"
-echo "gzip: $(gzip --version | head -1); zstd: $(zstd --version | grep -o 'v[0-9.]*' | head -1); $(nproc) cores"
-echo "whole processes, warm cache, best of $runs runs; MB/s over the uncompressed size (MB = 10^6 bytes);"
-echo "cpu = user + system time of all the command's processes; ratio = input size / output size"
+echo "vkz: $vkz $options"
+echo "gzip: $(gzip --version | head -1); zstd: $(zstd --version | grep -o 'v[0-9.]*' | head -1);" \
+  "lz4: $(lz4 --version 2>&1 | grep -o 'v[0-9.]*' | head -1); $(nproc) cores"
+echo "whole processes, warm cache, medians of $runs interleaved rounds; MB/s over the uncompressed size"
+echo "(MB = 10^6 bytes); cpu = user + system time of all the command's processes; ratio = input / output size"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 # --- one file ------------------------------------------------------------------
+# compare_file NAME DIR: packs and unpacks corpus file NAME, outputs in DIR.
 compare_file() {
-  local name="$1" input="$corpus/$1"
+  local name="$1" dir="$2" input="$corpus/$1" plan="$memory/plan"
   local bytes; bytes="$(size_of "$input")"
-  measure read "cat '$input' > /dev/null"
-  measure vc "'$vkz' -q c '$work/$name.vkz' '$input'" "rm -f '$work/$name.vkz'"
-  measure vx "'$vkz' -q x -C '$work/out' '$work/$name.vkz'" "rm -f '$work/out/$name'"
-  cmp -s "$input" "$work/out/$name" || { echo "vkz x did not give back $name" >&2; exit 1; }
-  measure gc "gzip -1 -c '$input' > '$work/$name.gz'" "rm -f '$work/$name.gz'"
-  measure gx "gzip -d -c '$work/$name.gz' > '$work/out/$name'" "rm -f '$work/out/$name'"
-  measure zc "zstd -1 -q -f '$input' -o '$work/$name.zst'" "rm -f '$work/$name.zst'"
-  measure zx "zstd -d -q -f '$work/$name.zst' -o '$work/out/$name'" "rm -f '$work/out/$name'"
-  local m_vc m_vx
-  m_vc="$(peak_kb "$vkz" -q -f c "$work/$name.vkz" "$input")"
-  m_vx="$(peak_kb "$vkz" -q -f x -C "$work/out" "$work/$name.vkz")"
+  mkdir -p "$dir/out"
+  run_vkz -q c "$dir/$name.vkz" "$input"
+  gzip -1 -c "$input" > "$dir/$name.gz"
+  zstd -1 -q -f "$input" -o "$dir/$name.zst"
+  lz4 -1 -q -f "$input" "$dir/$name.lz4"
+  rm -f "$plan"
+  step "$plan" read "" "cat '$input' > /dev/null"
+  step "$plan" write "rm -f '$dir/out/$name'" "cat '$input' > '$dir/out/$name'"
+  step "$plan" vc "rm -f '$dir/c.vkz'" "$vkz_cmd -q c '$dir/c.vkz' '$input'"
+  step "$plan" gc "" "gzip -1 -c '$input' > '$dir/c.gz'"
+  step "$plan" zc "" "zstd -1 -q -f '$input' -o '$dir/c.zst'"
+  step "$plan" zc2 "" "zstd -1 -T2 -q -f '$input' -o '$dir/c.zst'"
+  step "$plan" lc "" "lz4 -1 -q -f '$input' '$dir/c.lz4'"
+  step "$plan" vx "rm -f '$dir/out/$name'" "$vkz_cmd -q x -C '$dir/out' '$dir/$name.vkz'"
+  step "$plan" gx "rm -f '$dir/out/$name'" "gzip -d -c '$dir/$name.gz' > '$dir/out/$name'"
+  step "$plan" zx "rm -f '$dir/out/$name'" "zstd -d -q -f '$dir/$name.zst' -o '$dir/out/$name'"
+  step "$plan" lx "rm -f '$dir/out/$name'" "lz4 -d -q -f '$dir/$name.lz4' '$dir/out/$name'"
+  measure "$plan"
+  run_vkz -q x -C "$dir/out" "$dir/$name.vkz"
+  cmp -s "$input" "$dir/out/$name" || { echo "vkz x did not give back $name" >&2; exit 1; }
   # Slow in Python; the corpus keeps it.
   [[ -s "$input.entropy" ]] || python3 "$helper" entropy "$input" > "$input.entropy"
   local entropy; entropy="$(cat "$input.entropy")"
 
-  echo "$name mix: $bytes bytes, order-0 entropy $entropy bits/byte (best static ratio $(ratio 8 "$entropy"))"
+  echo "$name mix, outputs on $3: $bytes bytes, order-0 entropy $entropy bits/byte (best static ratio $(ratio 8 "$entropy"))"
   row "read (cat)" read "$bytes"
-  row "vkz c" vc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/$name.vkz")"), peak $m_vc KB"
-  row "gzip -1" gc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/$name.gz")")"
-  row "zstd -1" zc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/$name.zst")")"
-  row "vkz x" vx "$bytes" "peak $m_vx KB"
+  row "write (cat > f)" write "$bytes" "the floor of any unpacking"
+  row "vkz c" vc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/$name.vkz")")"
+  row "gzip -1" gc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/$name.gz")")"
+  row "zstd -1" zc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/$name.zst")")"
+  row "zstd -1 -T2" zc2 "$bytes"
+  row "lz4 -1" lc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/$name.lz4")")"
+  row "vkz x" vx "$bytes"
   row "gzip -d" gx "$bytes"
   row "zstd -d" zx "$bytes"
-  echo "  vkz c throughput: $(ratio "${wall[gc]}" "${wall[vc]}") x gzip -1, $(ratio "${wall[zc]}" "${wall[vc]}") x zstd -1"
-  echo "  vkz x throughput: $(ratio "${wall[gx]}" "${wall[vx]}") x gzip -d, $(ratio "${wall[zx]}" "${wall[vx]}") x zstd -d"
+  row "lz4 -d" lx "$bytes"
+  echo "  vkz c throughput:"
+  against vc gc "x gzip -1" "-"
+  against vc zc "x zstd -1" "$([[ $name == text ]] && echo 3 || echo 2.5)"
+  against vc zc2 "x zstd -1 -T2" "$([[ $name == text ]] && echo 2 || echo -)"
+  against vc lc "x lz4 -1" "-"
+  echo "  vkz x throughput:"
+  against vx gx "x gzip -d" "-"
+  against vx zx "x zstd -d" "1.4"
+  against vx lx "x lz4 -d" "above 1"
+  against vx write "x the write floor" "0.5"
   echo
+  rm -rf "$dir"/*
 }
 
-compare_file text
-compare_file binary
-
 # --- a folder of small files ---------------------------------------------------------
-small="$corpus/small"
-count="$(find "$small" -type f | wc -l)"
-bytes="$(du -sb --apparent-size "$small" | cut -f1)"
-rm -rf "$work/out" && mkdir -p "$work/out"
-measure vc "'$vkz' -q c '$work/small.vkz' '$small'/*" "rm -f '$work/small.vkz'"
-"$vkz" -q x -C "$work/out" "$work/small.vkz"
-diff -rq "$small" "$work/out" >/dev/null || { echo "vkz x did not give back the folder" >&2; exit 1; }
-measure tz "tar c -C '$small' . | zstd -1 -q -f -o '$work/small.tar.zst'" "rm -f '$work/small.tar.zst'"
-measure tg "tar c -C '$small' . | gzip -1 > '$work/small.tar.gz'" "rm -f '$work/small.tar.gz'"
-# Each unpacking into a new folder: deleting thousands of files just before
-# makes creating new ones slow on some file systems.
-fresh="d=\$(mktemp -d '$work/fresh.XXXXXX')"
-measure vx "$fresh && '$vkz' -q x -C \"\$d\" '$work/small.vkz'"
-measure tzx "$fresh && zstd -d -q -c '$work/small.tar.zst' | tar x -C \"\$d\""
-echo "folder of $count small files, $bytes bytes:"
-row "vkz c" vc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/small.vkz")")"
-row "tar c | zstd -1" tz "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/small.tar.zst")")"
-row "tar c | gzip -1" tg "$bytes" "ratio $(ratio "$bytes" "$(size_of "$work/small.tar.gz")")"
-row "vkz x" vx "$bytes"
-row "zstd -d | tar x" tzx "$bytes"
-echo "  vkz c throughput: $(ratio "${wall[tz]}" "${wall[vc]}") x tar c | zstd -1; vkz x: $(ratio "${wall[tzx]}" "${wall[vx]}") x zstd -d | tar x"
-echo
+compare_folder() {
+  local dir="$1" small="$corpus/small" plan="$memory/plan"
+  local count bytes
+  count="$(find "$small" -type f | wc -l)"
+  bytes="$(du -sb --apparent-size "$small" | cut -f1)"
+  mkdir -p "$dir/check"
+  run_vkz -q c "$dir/small.vkz" "$small"/*
+  run_vkz -q x -C "$dir/check" "$dir/small.vkz"
+  diff -rq "$small" "$dir/check" >/dev/null || { echo "vkz x did not give back the folder" >&2; exit 1; }
+  tar c -C "$small" . | zstd -1 -q -o "$dir/small.tar.zst"
+  # Each unpacking into a new folder: deleting thousands of files just before
+  # makes creating new ones slow on some file systems.
+  local fresh="ln -sfn \"\$(mktemp -d '$dir/fresh.XXXXXX')\" '$dir/into'"
+  rm -f "$plan"
+  step "$plan" vc "rm -f '$dir/c.vkz'" "$vkz_cmd -q c '$dir/c.vkz' '$small'/*"
+  step "$plan" tz "" "tar c -C '$small' . | zstd -1 -q -f -o '$dir/c.tar.zst'"
+  step "$plan" tg "" "tar c -C '$small' . | gzip -1 > '$dir/c.tar.gz'"
+  step "$plan" vx "$fresh" "$vkz_cmd -q x -C '$dir/into/' '$dir/small.vkz'"
+  step "$plan" tzx "$fresh" "zstd -d -q -c '$dir/small.tar.zst' | tar x -C '$dir/into/'"
+  measure "$plan"
+  echo "folder of $count small files, $bytes bytes, outputs on $2:"
+  row "vkz c" vc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/small.vkz")"), peak $(peak_kb "$vkz" $options -q c "$dir/c.vkz" "$small"/*) KB"
+  row "tar c | zstd -1" tz "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/small.tar.zst")")"
+  row "tar c | gzip -1" tg "$bytes"
+  row "vkz x" vx "$bytes"
+  row "zstd -d | tar x" tzx "$bytes"
+  against vc tz "vkz c: x tar c | zstd -1" "1.5"
+  against vx tzx "vkz x: x zstd -d | tar x" "3"
+  echo
+  rm -rf "$dir"/*
+}
 
-# --- peak memory at 1 GB ----------------------------------------------------------------
+disk="$scratch/work"
+rm -rf "$disk"
+mkdir -p "$disk"
+for name in text binary; do
+  compare_file "$name" "$disk" "disk ($(df --output=fstype "$disk" | tail -1))"
+  compare_file "$name" "$memory" "/dev/shm (tmpfs)"
+done
+compare_folder "$disk" "disk"
+compare_folder "$memory" "/dev/shm"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# --- peak memory at 900 MB ----------------------------------------------------------------
 if [[ "$big" == 1 ]]; then
-  huge="$work/huge"
+  huge="$disk/huge"
   rm -f "$huge"
-  while (( $(size_of "$huge" 2>/dev/null || echo 0) < 1000000000 )); do cat "$corpus/text" >> "$huge"; done
-  truncate -s 1000000000 "$huge"
-  m_vc="$(peak_kb "$vkz" -q c "$work/huge.vkz" "$huge")"
+  while (( $(size_of "$huge" 2>/dev/null || echo 0) < 900000000 )); do cat "$corpus/text" >> "$huge"; done
+  truncate -s 900000000 "$huge"
+  mkdir -p "$disk/out"
+  m_vc="$(peak_kb "$vkz" $options -q c "$disk/huge.vkz" "$huge")"
   rm -f "$huge"
-  m_vx="$(peak_kb "$vkz" -q x -C "$work/out" "$work/huge.vkz")"
-  rm -f "$work/huge.vkz" "$work/out/huge"
-  echo "1 GB of text: peak memory vkz c $m_vc KB, vkz x $m_vx KB"
+  m_vx="$(peak_kb "$vkz" $options -q x -C "$disk/out" "$disk/huge.vkz")"
+  echo "900 MB of text: peak memory vkz c $m_vc KB, vkz x $m_vx KB"
   echo
 fi
 
-rm -rf "$work"
+rm -rf "$disk"

@@ -11,16 +11,20 @@
       unique names
   compare_helper.py entropy FILE
       order-0 entropy in bits per byte
-  compare_helper.py best RUNS COMMAND [SETUP]
-      runs `bash -c COMMAND` once to warm the cache, then RUNS times, each
-      time after `bash -c SETUP` (not timed), and prints the shortest wall
-      time and the smallest processor time (user + system, all processes of
-      the command) in seconds; fails if any run fails
+  compare_helper.py rounds RUNS PLAN
+      PLAN holds one command a line: KEY, a tab, SETUP, a tab, COMMAND. Runs
+      every command once to warm the cache, then RUNS rounds of all of them
+      in turn, each after `bash -c SETUP` (not timed), so that a busy moment
+      of the machine falls on all commands alike. Prints a line per command:
+      KEY, the median wall time, the median processor time (user + system,
+      all processes of the command) and the shortest wall time, in seconds;
+      fails if any run fails
 """
 import math
 import os
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -95,22 +99,32 @@ def entropy(path):
     print(f"{bits:.3f}")
 
 
-def best(runs, command, setup=None):
-    walls, cpus = [], []
-    for run in range(int(runs) + 1):
-        if setup and subprocess.run(["bash", "-c", setup]).returncode != 0:
-            sys.exit(f"failed: {setup}")
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        start = time.perf_counter()
-        result = subprocess.run(["bash", "-c", command])
-        wall = time.perf_counter() - start
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        if result.returncode != 0:
-            sys.exit(f"failed ({result.returncode}): {command}")
-        if run > 0:
-            walls.append(wall)
-            cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-    print(f"{min(walls):.4f} {min(cpus):.4f}")
+def timed(command, setup):
+    if setup and subprocess.run(["bash", "-c", setup]).returncode != 0:
+        sys.exit(f"failed: {setup}")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    result = subprocess.run(["bash", "-c", command])
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if result.returncode != 0:
+        sys.exit(f"failed ({result.returncode}): {command}")
+    return wall, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+
+
+def rounds(runs, plan):
+    with open(plan) as f:
+        commands = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    walls = {key: [] for key, _, _ in commands}
+    cpus = {key: [] for key, _, _ in commands}
+    for round_ in range(int(runs) + 1):
+        for key, setup, command in commands:
+            wall, cpu = timed(command, setup)
+            if round_ > 0:
+                walls[key].append(wall)
+                cpus[key].append(cpu)
+    for key, _, _ in commands:
+        print(f"{key} {statistics.median(walls[key]):.4f} {statistics.median(cpus[key]):.4f} {min(walls[key]):.4f}")
 
 
 def main(argv):
@@ -118,7 +132,7 @@ def main(argv):
         "mix": (mix, 4),
         "smallfiles": (smallfiles, 4),
         "entropy": (entropy, 1),
-        "best": (best, 2),
+        "rounds": (rounds, 2),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 < commands[argv[1]][1]:
         sys.exit(__doc__)

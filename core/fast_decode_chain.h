@@ -42,8 +42,13 @@ struct DecodeChain {
   }
 
   // One lookup: one to three symbols. Needs kRootBits bits in the buffer.
-  VKZ_ALWAYS_INLINE void Step(const uint32_t* entries) {
-    uint32_t entry = entries[bits >> (64 - Table::kRootBits)];
+  // Returns the entry that yielded them; with kCount, `hits` counts it: the
+  // entry says which symbols it yields, so its hits give their counts at a
+  // fraction of the cost of counting every symbol.
+  template <bool kCount = false>
+  VKZ_ALWAYS_INLINE size_t Step(const uint32_t* entries, uint32_t* hits = nullptr) {
+    size_t index = bits >> (64 - Table::kRootBits);
+    uint32_t entry = entries[index];
     if (Table::IsLink(entry)) [[unlikely]] {
       // A code longer than the root table's bits: follow the links. Each
       // subtable takes at most kSubBits after a refill, so the lookups
@@ -51,12 +56,15 @@ struct DecodeChain {
       do {
         Consume(Table::Consumed(entry));
         Refill();
-        entry = entries[Table::LinkOffset(entry) + (bits >> (64 - Table::LinkWidth(entry)))];
+        index = Table::LinkOffset(entry) + (bits >> (64 - Table::LinkWidth(entry)));
+        entry = entries[index];
       } while (Table::IsLink(entry));
     }
+    if constexpr (kCount) ++hits[index];
     StoreSymbols(Table::Symbols(entry));
     out += Table::SymbolCount(entry);
     Consume(Table::Consumed(entry));
+    return index;
   }
 
   // A refill covers four lookups of at most kRootBits bits each.
@@ -66,18 +74,19 @@ struct DecodeChain {
 
   bool Open() const { return next < stop; }
 
-  VKZ_ALWAYS_INLINE void Group(const uint32_t* entries) {
+  template <bool kCount = false>
+  VKZ_ALWAYS_INLINE void Group(const uint32_t* entries, uint32_t* hits = nullptr) {
     Refill();
-    Step(entries);
-    Step(entries);
-    Step(entries);
-    Step(entries);
+    Step<kCount>(entries, hits);
+    Step<kCount>(entries, hits);
+    Step<kCount>(entries, hits);
+    Step<kCount>(entries, hits);
   }
 
   // Exactly one symbol, by walking the tree: for the few places where the
   // decoder must stop at every symbol boundary. Needs the code's bits
-  // readable past `next`.
-  void StepOneSymbol(const TNodePohon* root) {
+  // readable past `next`. Returns the symbol.
+  uint8_t StepOneSymbol(const TNodePohon* root) {
     const TNodePohon* node = root;
     do {
       if (count == 0) Refill();
@@ -85,6 +94,7 @@ struct DecodeChain {
       Consume(1);
     } while (!IsLeaf(node));
     *out++ = node->symbol;
+    return node->symbol;
   }
 
  private:

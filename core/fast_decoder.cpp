@@ -1,212 +1,249 @@
 #include "core/fast_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
-#include <utility>
+#include <mutex>
 #include <vector>
 
-#include "core/fast_decode_chain.h"
-#include "core/fast_decode_streams.h"
+#include "core/byte_count.h"
+#include "core/fast_decode_range.h"
 #include "core/huffman.h"
+#include "core/part_ring.h"
 
 namespace vkz {
 namespace {
 
-// A group reads at most four codes of up to 255 bits plus one 8-byte load,
-// so chains run only while this much input waits past them.
-constexpr size_t kInputMargin = 256;
+// Parts read ahead of the one being handed on. Fixed, so that when the
+// calling thread reads and when it writes never depends on the workers.
+constexpr size_t kPartsInFlight = 4;
+// A part holds this many bytes of the next one after its own: a code that
+// starts in the part ends within them.
+constexpr size_t kMargin = 256;
+static_assert(DecodeOptions::kMinPartBytes >= kMargin);
 
-// The payload is one stream, and a chain cannot start at a code boundary it
-// does not know. Helper chains start at arbitrary bytes further on and decode
-// from there: a Huffman code falls back into step with the true boundaries
-// within a few symbols. The chain before a helper then steps symbol by symbol
-// until it stands where the helper began one of its first lookups; from that
-// point both decode the same, and the helper's output is taken from there.
-// Should the helper never meet the true boundaries, its work is dropped and
-// the chain before it decodes that part itself, so the result never depends
-// on the meeting.
-constexpr int kChains = 4;
-constexpr size_t kChainBytes = 8192;    // input per chain and segment
-constexpr size_t kMinChainBytes = 1024;  // below this, one chain does it all
-constexpr int kSyncPoints = 64;          // lookups a helper records to be met at
-constexpr size_t kSegmentInput = kChains * kChainBytes;
-
-// A symbol takes at least one bit, and a chain may run one group past its stop.
-constexpr size_t MaxSymbols(size_t inputBytes) { return 8 * (inputBytes + kInputMargin); }
-constexpr size_t kOutputSlack = DecodeChain::kMaxSymbolsPerGroup + 4;
-constexpr size_t kSegmentOutput = MaxSymbols(kSegmentInput) + kOutputSlack;
-constexpr size_t kScratchSize = MaxSymbols(kChainBytes) + kOutputSlack;
-
-struct SyncPoint {
-  uint64_t position;  // bit offset in the payload window
-  size_t produced;    // helper output before that lookup
+// Where the true stream of a part begins, once the calling thread knows it:
+// a worker that takes the part up after that decodes from there and need
+// not guess.
+struct KnownStart {
+  std::mutex mutex;
+  uint64_t part = 0;
+  uint64_t startBit = 0;   // in that part
+  uint64_t remaining = 0;  // symbols still wanted
 };
 
-struct Helper {
-  DecodeChain chain;
-  SyncPoint points[kSyncPoints];
-  int pointCount = 0;
-};
-
-struct DecodeJob {
+struct Decoding {
   const uint32_t* entries;
+  size_t entryCount;
   const TNodePohon* root;
-  PayloadWindow& in;
-  OutputBlocks& out;
-  uint8_t* scratch[kChains - 1];
-  uint64_t symbolCount;
+  unsigned stepBits;
+  size_t partBytes;
+  bool counting;
+  bool guessEveryStart;
+  KnownStart known;
 };
 
-// Runs the chains side by side, in registers, until one reaches its stop.
-// The others are close to theirs by then; the chain that takes over each
-// one's state finishes its part.
-template <size_t... I>
-VKZ_ALWAYS_INLINE void RunChains(const uint32_t* entries, DecodeChain* const (&chains)[kChains],
-                                 std::index_sequence<I...>) {
-  static_assert(DecodeChain::kStepsPerGroup == 4);
-  DecodeChain c[kChains] = {*chains[I]...};
-  while ((c[I].Open() && ...)) {
-    (c[I].Refill(), ...);
-    (c[I].Step(entries), ...);
-    (c[I].Step(entries), ...);
-    (c[I].Step(entries), ...);
-    (c[I].Step(entries), ...);
-  }
-  ((*chains[I] = c[I]), ...);
-}
+class PayloadPart : public Task {
+ public:
+  explicit PayloadPart(Decoding& decoding)
+      : decoding_(decoding),
+        input_(new uint8_t[decoding.partBytes + kBlockSize + kMargin + kRangeSlack]),
+        output_(new uint8_t[RangeOutputBytes(decoding.partBytes + kBlockSize + kMargin)]) {}
 
-// A helper's first lookups, each with where it began.
-VKZ_ALWAYS_INLINE void RecordSyncPoints(Helper& helper, const uint32_t* entries, const uint8_t* base) {
-  DecodeChain chain = helper.chain;
-  const uint8_t* start = chain.out;
-  helper.pointCount = 0;
-  while (helper.pointCount < kSyncPoints && chain.Open()) {
-    chain.Refill();
-    helper.points[helper.pointCount++] = {chain.Position(base), static_cast<size_t>(chain.out - start)};
-    chain.Step(entries);
+  void Start(uint64_t index, uint64_t firstByte) {
+    index_ = index;
+    firstBit_ = 8 * firstByte;
+    bytes = 0;
   }
-  helper.chain = chain;
-}
+  uint8_t* ReadPlace() { return input_.get() + bytes; }
+  const uint8_t* Input() const { return input_.get(); }
 
-// Steps `chain`, which stands on a true code boundary, one symbol at a time
-// until it stands where the helper began a recorded lookup. Returns that
-// lookup, or -1 when the chain has passed them all.
-int FindSyncPoint(DecodeChain& chain, const Helper& helper, const uint8_t* base, const TNodePohon* root) {
-  int j = 0;
-  for (;;) {
-    const uint64_t position = chain.Position(base);
-    while (j < helper.pointCount && helper.points[j].position < position) ++j;
-    if (j == helper.pointCount) return -1;
-    if (helper.points[j].position == position) return j;
-    chain.StepOneSymbol(root);
+  // Takes the first bytes of the part after this one, where codes that
+  // start here end; the last part takes none.
+  void Close(const uint8_t* following, size_t followingBytes) {
+    if (followingBytes > 0) std::memcpy(input_.get() + bytes, following, followingBytes);
+    dataBytes_ = bytes + followingBytes;
+    std::memset(input_.get() + dataBytes_, 0, kRangeSlack);
   }
-}
 
-// Decodes about kChains * share bytes of input from where `x` stands, with
-// the output in `job.out`. The caller makes sure the output cannot pass the
-// symbol count.
-VKZ_ALWAYS_INLINE void DecodeSegment(DecodeJob& job, DecodeChain& x, size_t share) {
-  const uint8_t* base = job.in.Base();
-  const uint8_t* starts[kChains + 1];
-  for (int k = 0; k <= kChains; ++k) starts[k] = x.next + k * share;
-  job.out.Reserve(kSegmentOutput);
-  x.out = job.out.End();
-  x.stop = starts[1];
-  Helper helpers[kChains - 1];
-  for (int k = 1; k < kChains; ++k) {
-    Helper& helper = helpers[k - 1];
-    helper.chain = DecodeChain{};
-    helper.chain.next = starts[k];
-    helper.chain.stop = starts[k + 1];
-    helper.chain.out = job.scratch[k - 1];
-    RecordSyncPoints(helper, job.entries, base);
+  uint64_t Index() const { return index_; }
+  uint64_t FirstBit() const { return firstBit_; }
+
+  RangeInput Range(uint64_t maxSymbols) const {
+    return {decoding_.entries,   decoding_.root, decoding_.stepBits,  input_.get(), 8 * uint64_t{dataBytes_},
+            8 * uint64_t{bytes}, maxSymbols,     decoding_.entryCount};
   }
-  DecodeChain* chains[kChains] = {&x};
-  for (int k = 1; k < kChains; ++k) chains[k] = &helpers[k - 1].chain;
-  RunChains(job.entries, chains, std::make_index_sequence<kChains>{});
-  for (int k = 1; k < kChains; ++k) {
-    while (x.Open()) x.Group(job.entries);
-    const Helper& helper = helpers[k - 1];
-    const int met = FindSyncPoint(x, helper, base, job.root);
-    if (met >= 0) {
-      job.out.SetEnd(x.out);
-      const uint8_t* from = job.scratch[k - 1] + helper.points[met].produced;
-      job.out.Append(from, helper.chain.out - from);
-      job.out.Reserve(kSegmentOutput);
-      x = helper.chain;
-      x.out = job.out.End();
-    } else {
-      x.stop = starts[k + 1];
+
+  size_t bytes = 0;  // the part's own bytes
+
+  // What the worker did.
+  bool guessed = false;
+  uint64_t startBit = 0;
+  RangeResult result;
+  uint64_t counts[256];  // of the output from result.countedFrom on, when counting
+  uint8_t* Output() { return output_.get(); }
+  // Decodes the part again, as DecodeRange would from `start`.
+  void Redecode(const RangeInput& in, uint64_t start) {
+    DecodeRange(in, start, false, output_.get(), result, decoding_.counting ? counts : nullptr);
+  }
+
+ protected:
+  void Run() override {
+    uint64_t maxSymbols = UINT64_MAX;
+    guessed = true;
+    startBit = 0;
+    {
+      std::lock_guard<std::mutex> guard(decoding_.known.mutex);
+      if (decoding_.known.part == index_ && !decoding_.guessEveryStart) {
+        guessed = false;
+        startBit = decoding_.known.startBit;
+        maxSymbols = decoding_.known.remaining;
+      }
+    }
+    DecodeRange(Range(maxSymbols), startBit, guessed, output_.get(), result, decoding_.counting ? counts : nullptr);
+  }
+
+ private:
+  Decoding& decoding_;
+  std::unique_ptr<uint8_t[]> input_;
+  std::unique_ptr<uint8_t[]> output_;
+  uint64_t index_ = 0;
+  uint64_t firstBit_ = 0;
+  size_t dataBytes_ = 0;
+};
+
+// The calling thread's side: takes the parts in order, finds where each
+// one's true stream begins and what of the worker's output is right, and
+// hands the bytes on.
+class PartCollector {
+ public:
+  PartCollector(Decoding& decoding, uint64_t symbolCount, ByteSink& out, uint64_t* counts)
+      : decoding_(decoding), symbolCount_(symbolCount), out_(out), counts_(counts) {
+    Publish(0, 0);
+  }
+
+  bool Done() const { return produced_ == symbolCount_; }
+  uint64_t Produced() const { return produced_; }
+
+  void Collect(PayloadPart& part) {
+    // Nothing more once every symbol is there, or once the data ended
+    // inside a code in the part before.
+    if (Done() || nextStart_ < part.FirstBit()) return;
+    const uint64_t remaining = symbolCount_ - produced_;
+    const uint64_t start = nextStart_ - part.FirstBit();
+    const RangeInput in = part.Range(remaining);
+    head_.clear();
+    size_t from = 0;
+    uint64_t end = part.result.endBit;
+    if (part.guessed || part.startBit != start) {
+      const int met = Meet(part, in, start);
+      if (met >= 0) {
+        from = part.result.points[met].produced;
+      } else {
+        // The guess never came into step (or the stream ended first): the
+        // part is decoded again here.
+        head_.clear();
+        part.Redecode(in, start);
+        end = part.result.endBit;
+      }
+    }
+    const uint8_t* output = part.Output() + from;
+    const size_t headTaken = static_cast<size_t>(std::min<uint64_t>(head_.size(), remaining));
+    const size_t taken = static_cast<size_t>(std::min<uint64_t>(part.result.produced - from, remaining - headTaken));
+    if (counts_ != nullptr) {
+      // The worker counted from its last recorded lookup on; what is taken
+      // before that is counted here.
+      CountBytes(head_.data(), headTaken, counts_);
+      const size_t countedFrom = part.result.countedFrom;
+      if (from + taken == part.result.produced && from <= countedFrom) {
+        CountBytes(output, countedFrom - from, counts_);
+        for (int v = 0; v < 256; ++v) counts_[v] += part.counts[v];
+      } else {
+        CountBytes(output, taken, counts_);
+      }
+    }
+    if (headTaken > 0) out_.Write(head_.data(), headTaken);
+    if (taken > 0) out_.Write(output, taken);
+    produced_ += headTaken + taken;
+    nextStart_ = part.FirstBit() + end;
+    const uint64_t stop = 8 * uint64_t{part.bytes};
+    if (end >= stop) Publish(part.Index() + 1, end - stop);
+  }
+
+ private:
+  // Steps the true stream from `start` one symbol at a time into head_ until
+  // it stands where the guess began a recorded lookup, and returns that
+  // lookup; -1 when it passes them all or ends first.
+  int Meet(const PayloadPart& part, const RangeInput& in, uint64_t start) {
+    if (!part.guessed) return -1;
+    const RangeResult& guess = part.result;
+    uint64_t position = start;
+    int j = 0;
+    for (;;) {
+      while (j < guess.pointCount && guess.points[j].position < position) ++j;
+      if (j == guess.pointCount) return -1;
+      if (guess.points[j].position == position) return j;
+      uint8_t symbol;
+      if (position >= in.stopBit || head_.size() == in.maxSymbols || !DecodeOneSymbol(in, position, symbol)) return -1;
+      head_.push_back(symbol);
     }
   }
-  job.out.SetEnd(x.out);
-}
 
-// The last bits of the stream, where padding may look like the start of a
-// code: one bit at a time, and nothing for a code the payload cuts off.
-bool DecodeLastSymbol(DecodeJob& job, DecodeChain& x) {
-  const TNodePohon* node = job.root;
-  do {
-    if (x.count == 0) {
-      if (x.next == job.in.End()) job.in.TopUp(x.next);
-      if (x.next == job.in.End()) return false;
-      x.bits = uint64_t{*x.next++} << 56;
-      x.count = 8;
-    }
-    node = ChildOf(node, static_cast<int>(x.bits >> 63));
-    x.Consume(1);
-  } while (!IsLeaf(node));
-  job.out.Reserve(1);
-  uint8_t* end = job.out.End();
-  *end = node->symbol;
-  job.out.SetEnd(end + 1);
-  return true;
-}
-
-VKZ_ALWAYS_INLINE uint64_t DecodeAll(DecodeJob& job) {
-  DecodeChain x;
-  x.next = job.in.Base();
-  uint64_t produced = 0;
-  while (produced < job.symbolCount) {
-    job.in.TopUp(x.next);
-    const uint64_t remaining = job.symbolCount - produced;
-    const size_t waiting = job.in.End() - x.next;
-    const size_t usable = waiting > kInputMargin ? waiting - kInputMargin : 0;
-    // Each chain's share of the input, small enough that the segment's
-    // symbols cannot pass the count.
-    const uint64_t countedInput = remaining / 8;
-    const uint64_t countShare = countedInput > kInputMargin ? (countedInput - kInputMargin) / kChains : 0;
-    const size_t share = static_cast<size_t>(std::min<uint64_t>({kChainBytes, usable / kChains, countShare}));
-    if (share >= kMinChainBytes) {
-      DecodeSegment(job, x, share);
-    } else if (usable > 0 && remaining >= DecodeChain::kMaxSymbolsPerGroup) {
-      // One chain, stopping where one more group could pass the count.
-      job.out.Reserve(kBlockSize + kOutputSlack);
-      x.out = job.out.End();
-      x.stop = x.next + usable;
-      const uint8_t* outStop =
-          x.out + std::min<uint64_t>(kBlockSize, remaining - (DecodeChain::kMaxSymbolsPerGroup - 1));
-      while (x.Open() && x.out < outStop) x.Group(job.entries);
-      job.out.SetEnd(x.out);
-    } else if (!DecodeLastSymbol(job, x)) {
-      break;
-    }
-    produced = job.out.Total();
+  void Publish(uint64_t part, uint64_t startBit) {
+    std::lock_guard<std::mutex> guard(decoding_.known.mutex);
+    decoding_.known.part = part;
+    decoding_.known.startBit = startBit;
+    decoding_.known.remaining = symbolCount_ - produced_;
   }
-  return produced;
-}
 
-uint64_t DecodeAllPlain(DecodeJob& job) { return DecodeAll(job); }
+  Decoding& decoding_;
+  uint64_t symbolCount_;
+  ByteSink& out_;
+  uint64_t* counts_;
+  uint64_t produced_ = 0;
+  uint64_t nextStart_ = 0;  // bit of the payload where the next symbol starts
+  std::vector<uint8_t> head_;
+};
 
-#if VKZ_HAS_BMI2_VARIANT
-VKZ_TARGET_BMI2 uint64_t DecodeAllBmi2(DecodeJob& job) { return DecodeAll(job); }
-#endif
+uint64_t DecodeParts(Decoding& decoding, ByteSource& payload, uint64_t symbolCount, ByteSink& out,
+                     const DecodeOptions& options) {
+  WorkerPool callingThreadOnly(1);
+  WorkerPool& pool = options.pool != nullptr ? *options.pool : callingThreadOnly;
+  PartCollector collector(decoding, symbolCount, out, options.counts);
+  std::vector<std::unique_ptr<PayloadPart>> parts;
+  for (size_t i = 0; i < kPartsInFlight; ++i) parts.push_back(std::make_unique<PayloadPart>(decoding));
+  PartRing<PayloadPart> ring(pool, std::move(parts), [&](PayloadPart& part) { collector.Collect(part); });
+  auto submit = [&](PayloadPart& part) {
+    if (!collector.Done()) ring.Submit(part);
+  };
 
-uint64_t DecodeAllBest(DecodeJob& job) {
-#if VKZ_HAS_BMI2_VARIANT
-  if (CpuHasBmi2()) return DecodeAllBmi2(job);
-#endif
-  return DecodeAllPlain(job);
+  PayloadPart* waiting = nullptr;  // filled, but the bytes after it not yet read
+  uint64_t index = 0;
+  uint64_t firstByte = 0;
+  bool ended = false;
+  while (!ended) {
+    PayloadPart& part = ring.Next();
+    part.Start(index++, firstByte);
+    while (part.bytes < decoding.partBytes && !ended) {
+      const size_t n = payload.Read(part.ReadPlace(), kBlockSize);
+      ended = n == 0;
+      part.bytes += n;
+      if (waiting != nullptr && (part.bytes >= kMargin || ended)) {
+        waiting->Close(part.Input(), std::min(part.bytes, kMargin));
+        submit(*waiting);
+        waiting = nullptr;
+      }
+    }
+    firstByte += part.bytes;
+    if (!ended) {
+      waiting = &part;
+    } else if (part.bytes > 0) {
+      part.Close(nullptr, 0);
+      submit(part);
+    }
+  }
+  ring.Finish();
+  return collector.Produced();
 }
 
 }  // namespace
@@ -215,14 +252,19 @@ FastDecoder::FastDecoder(const TNodePohon* root) : root_(root) {
   if (root != nullptr && !IsLeaf(root)) table_.emplace(root);
 }
 
-uint64_t FastDecoder::Decode(ByteSource& payload, uint64_t symbolCount, ByteSink& out) const {
+uint64_t FastDecoder::Decode(ByteSource& payload, uint64_t symbolCount, ByteSink& out,
+                             const DecodeOptions& options) const {
   if (root_ == nullptr) return 0;
-  if (!table_) return DecodeSingleLeaf(payload, symbolCount, out);
-  return DecodeWithTable(payload, symbolCount, out);
+  if (!table_) return DecodeSingleLeaf(payload, symbolCount, out, options.counts);
+  Decoding decoding{table_->Entries(), table_->Bytes() / sizeof(uint32_t), root_, LookupBits(root_),
+                    std::max(options.partBytes, DecodeOptions::kMinPartBytes), options.counts != nullptr,
+                    options.guessEveryStart, {}};
+  return DecodeParts(decoding, payload, symbolCount, out, options);
 }
 
 // Every bit is one symbol: only the number of bits matters.
-uint64_t FastDecoder::DecodeSingleLeaf(ByteSource& payload, uint64_t symbolCount, ByteSink& out) const {
+uint64_t FastDecoder::DecodeSingleLeaf(ByteSource& payload, uint64_t symbolCount, ByteSink& out,
+                                       uint64_t* counts) const {
   std::vector<uint8_t> input(kBlockSize);
   const std::vector<uint8_t> symbols(kBlockSize, root_->symbol);
   uint64_t produced = 0;
@@ -234,29 +276,14 @@ uint64_t FastDecoder::DecodeSingleLeaf(ByteSource& payload, uint64_t symbolCount
     for (; waiting >= kBlockSize; waiting -= kBlockSize) out.Write(symbols.data(), kBlockSize);
   }
   if (waiting > 0) out.Write(symbols.data(), waiting);
+  if (counts != nullptr) counts[root_->symbol] += produced;
   return produced;
 }
 
-uint64_t FastDecoder::DecodeWithTable(ByteSource& payload, uint64_t symbolCount, ByteSink& out) const {
-  PayloadWindow in(payload, kInputMargin + kSegmentInput);
-  // Room for a segment, with enough blocks ahead of it that the pending
-  // output rarely has to be moved to the front.
-  OutputBlocks blocks(out, 8 * kBlockSize + kSegmentOutput);
-  std::vector<std::unique_ptr<uint8_t[]>> scratch;
-  DecodeJob job{table_->Entries(), root_, in, blocks, {}, symbolCount};
-  for (uint8_t*& buffer : job.scratch) {
-    scratch.emplace_back(new uint8_t[kScratchSize]);
-    buffer = scratch.back().get();
-  }
-  const uint64_t produced = DecodeAllBest(job);
-  in.Drain();
-  blocks.Finish();
-  return produced;
-}
-
-uint64_t DecodePayloadFast(const TNodePohon* root, ByteSource& payload, uint64_t symbolCount, ByteSink& out) {
+uint64_t DecodePayloadFast(const TNodePohon* root, ByteSource& payload, uint64_t symbolCount, ByteSink& out,
+                           const DecodeOptions& options) {
   if (root == nullptr) return 0;
-  return FastDecoder(root).Decode(payload, symbolCount, out);
+  return FastDecoder(root).Decode(payload, symbolCount, out, options);
 }
 
 }  // namespace vkz

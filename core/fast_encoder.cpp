@@ -18,10 +18,13 @@ namespace {
   return fill;
 }
 
+// Full blocks go to `sink` as the buffer reaches `limit` bytes; a part
+// writer's limit is never reached.
 class Packer {
  public:
-  VKZ_ALWAYS_INLINE Packer(const PackState& state, uint8_t* buffer, ByteSink& sink)
-      : pending_(state.pending), pendingBits_(state.pendingBits), fill_(state.fill), buffer_(buffer), sink_(sink) {}
+  VKZ_ALWAYS_INLINE Packer(const PackState& state, uint8_t* buffer, size_t limit, ByteSink* sink)
+      : pending_(state.pending), pendingBits_(state.pendingBits), fill_(state.fill), buffer_(buffer), limit_(limit),
+        sink_(sink) {}
 
   PackState State() const { return {pending_, pendingBits_, fill_}; }
 
@@ -38,8 +41,8 @@ class Packer {
     StoreBigEndian64(buffer_ + fill_, (pending_ << (63 - pendingBits_)) << 1);
     fill_ += pendingBits_ >> 3;
     pendingBits_ &= 7;
-    if (fill_ >= kBlockSize) [[unlikely]]
-      fill_ = PassBlock(sink_, buffer_, fill_);
+    if (fill_ >= limit_) [[unlikely]]
+      fill_ = PassBlock(*sink_, buffer_, fill_);
   }
 
  private:
@@ -47,7 +50,8 @@ class Packer {
   unsigned pendingBits_;
   size_t fill_;
   uint8_t* buffer_;
-  ByteSink& sink_;
+  size_t limit_;
+  ByteSink* sink_;
 };
 
 struct CodeBits {
@@ -81,7 +85,7 @@ VKZ_ALWAYS_INLINE void EncodeGrouped(CodeBits codes, Packer& packer, const uint8
     const uint64_t first = ((e0 >> 32) << (e1 & 63)) | (e1 >> 32);
     const uint64_t second = ((e2 >> 32) << (e3 & 63)) | (e3 >> 32);
     const unsigned length = static_cast<uint32_t>(firstLength + secondLength);
-    if (length <= FastPayloadWriter::kDirectBits) [[likely]] {
+    if (length <= FastCode::kDirectBits) [[likely]] {
       packer.Put((first << (secondLength & 63)) | second, length);
       packer.Flush();
     } else {
@@ -94,9 +98,15 @@ VKZ_ALWAYS_INLINE void EncodeGrouped(CodeBits codes, Packer& packer, const uint8
   EncodeSingle(codes, packer, data + i, size - i);
 }
 
-VKZ_ALWAYS_INLINE PackState EncodeDirect(bool grouped, CodeBits codes, const PackState& state, uint8_t* buffer,
-                                         ByteSink& sink, const uint8_t* data, size_t size) {
-  Packer packer(state, buffer, sink);
+struct Target {
+  uint8_t* buffer;
+  size_t limit;
+  ByteSink* sink;
+};
+
+VKZ_ALWAYS_INLINE PackState EncodeDirect(bool grouped, CodeBits codes, const PackState& state, Target target,
+                                         const uint8_t* data, size_t size) {
+  Packer packer(state, target.buffer, target.limit, target.sink);
   if (grouped) {
     EncodeGrouped(codes, packer, data, size);
   } else {
@@ -105,26 +115,53 @@ VKZ_ALWAYS_INLINE PackState EncodeDirect(bool grouped, CodeBits codes, const Pac
   return packer.State();
 }
 
-PackState EncodeDirectPlain(bool grouped, CodeBits codes, const PackState& state, uint8_t* buffer, ByteSink& sink,
-                            const uint8_t* data, size_t size) {
-  return EncodeDirect(grouped, codes, state, buffer, sink, data, size);
+PackState EncodeDirectPlain(bool grouped, CodeBits codes, const PackState& state, Target target, const uint8_t* data,
+                            size_t size) {
+  return EncodeDirect(grouped, codes, state, target, data, size);
 }
 
 #if VKZ_HAS_BMI2_VARIANT
-VKZ_TARGET_BMI2 PackState EncodeDirectBmi2(bool grouped, CodeBits codes, const PackState& state, uint8_t* buffer,
-                                           ByteSink& sink, const uint8_t* data, size_t size) {
-  return EncodeDirect(grouped, codes, state, buffer, sink, data, size);
+VKZ_TARGET_BMI2 PackState EncodeDirectBmi2(bool grouped, CodeBits codes, const PackState& state, Target target,
+                                           const uint8_t* data, size_t size) {
+  return EncodeDirect(grouped, codes, state, target, data, size);
 }
 #endif
 
+// Only a code table that no tree of this format can produce has codes over
+// 56 bits; they are taken from the code string in pieces that fit.
+PackState EncodeLong(const CodeTable& codes, const PackState& state, Target target, const uint8_t* data,
+                     size_t size) {
+  Packer packer(state, target.buffer, target.limit, target.sink);
+  for (size_t i = 0; i < size; ++i) {
+    const std::string& code = codes[data[i]];
+    for (size_t start = 0; start < code.size(); start += FastCode::kDirectBits) {
+      const size_t end = std::min(code.size(), start + FastCode::kDirectBits);
+      uint64_t piece = 0;
+      for (size_t k = start; k < end; ++k) piece = (piece << 1) | (code[k] == '1' ? 1 : 0);
+      packer.Put(piece, static_cast<unsigned>(end - start));
+      packer.Flush();
+    }
+  }
+  return packer.State();
+}
+
+PackState EncodeWith(const FastCode& code, const CodeTable& strings, const CodeBits& bits, const PackState& state,
+                     Target target, const uint8_t* data, size_t size) {
+  if (code.Longest() > FastCode::kDirectBits) return EncodeLong(strings, state, target, data, size);
+  const bool grouped = code.Longest() <= FastCode::kGroupBits;
+#if VKZ_HAS_BMI2_VARIANT
+  if (CpuHasBmi2()) return EncodeDirectBmi2(grouped, bits, state, target, data, size);
+#endif
+  return EncodeDirectPlain(grouped, bits, state, target, data, size);
+}
+
 }  // namespace
 
-FastPayloadWriter::FastPayloadWriter(const CodeTable& codes, ByteSink& out)
-    : codes_(codes), out_(out), buffer_(new uint8_t[kBlockSize + 16]()) {
+FastCode::FastCode(const CodeTable& codes) : codes_(codes) {
   for (int v = 0; v < 256; ++v) {
     const std::string& code = codes[v];
     longest_ = std::max(longest_, static_cast<unsigned>(code.size()));
-    if (code.size() > kDirectBits) continue;  // taken piece by piece in EncodeLong
+    if (code.size() > kDirectBits) continue;  // taken piece by piece by EncodeLong
     uint64_t bits = 0;
     for (char c : code) bits = (bits << 1) | (c == '1' ? 1 : 0);
     bits_[v] = bits;
@@ -133,37 +170,49 @@ FastPayloadWriter::FastPayloadWriter(const CodeTable& codes, ByteSink& out)
   }
 }
 
+FastPayloadWriter::FastPayloadWriter(const CodeTable& codes, ByteSink& out)
+    : ownCode_(std::make_unique<FastCode>(codes)), code_(*ownCode_), out_(out),
+      buffer_(new uint8_t[kBlockSize + 16]()) {}
+
+FastPayloadWriter::FastPayloadWriter(const FastCode& code, ByteSink& out)
+    : code_(code), out_(out), buffer_(new uint8_t[kBlockSize + 16]()) {}
+
 void FastPayloadWriter::Encode(const uint8_t* data, size_t size) {
-  if (longest_ > kDirectBits) {
-    EncodeLong(data, size);
-    return;
-  }
-  const bool grouped = longest_ <= kGroupBits;
-  const CodeBits codes{bits_.data(), lengths_.data(), packed_.data()};
-#if VKZ_HAS_BMI2_VARIANT
-  if (CpuHasBmi2()) {
-    state_ = EncodeDirectBmi2(grouped, codes, state_, buffer_.get(), out_, data, size);
-    return;
-  }
-#endif
-  state_ = EncodeDirectPlain(grouped, codes, state_, buffer_.get(), out_, data, size);
+  const CodeBits bits{code_.bits_.data(), code_.lengths_.data(), code_.packed_.data()};
+  state_ = EncodeWith(code_, code_.codes_, bits, state_, {buffer_.get(), kBlockSize, &out_}, data, size);
 }
 
-// Only a code table that no tree of this format can produce has codes over
-// 56 bits; they are taken from the code string in pieces that fit.
-void FastPayloadWriter::EncodeLong(const uint8_t* data, size_t size) {
-  Packer packer(state_, buffer_.get(), out_);
-  for (size_t i = 0; i < size; ++i) {
-    const std::string& code = codes_[data[i]];
-    for (size_t start = 0; start < code.size(); start += kDirectBits) {
-      const size_t end = std::min(code.size(), start + kDirectBits);
-      uint64_t piece = 0;
-      for (size_t k = start; k < end; ++k) piece = (piece << 1) | (code[k] == '1' ? 1 : 0);
-      packer.Put(piece, static_cast<unsigned>(end - start));
-      packer.Flush();
-    }
+void FastPayloadWriter::Append(const uint8_t* packed, uint64_t bits) {
+  while (bits > 0) {
+    // Up to the end of the block, so that passing it on moves only the
+    // byte being filled.
+    const uint64_t take = std::min<uint64_t>(bits, 8 * uint64_t{kBlockSize - state_.fill});
+    AppendWithinBlock(packed, take);
+    packed += take / 8;
+    bits -= take;
+    if (state_.fill >= kBlockSize) state_.fill = PassBlock(out_, buffer_.get(), state_.fill);
   }
-  state_ = packer.State();
+}
+
+// Each 8 bytes of the part go in shifted right by the bits already waiting,
+// whose place they take at the top of the first word; the part's last bits
+// carry over into the next word. Bits stored past the new end are
+// overwritten later, as a flush overwrites them.
+void FastPayloadWriter::AppendWithinBlock(const uint8_t* packed, uint64_t bits) {
+  const unsigned shift = state_.pendingBits;
+  uint8_t* out = buffer_.get() + state_.fill;
+  uint64_t carry = shift > 0 ? state_.pending << (64 - shift) : 0;
+  const uint64_t words = (bits + 63) / 64;
+  for (uint64_t i = 0; i < words; ++i) {
+    const uint64_t word = LoadBigEndian64(packed + 8 * i);
+    StoreBigEndian64(out + 8 * i, carry | (word >> shift));
+    carry = shift > 0 ? word << (64 - shift) : 0;
+  }
+  StoreBigEndian64(out + 8 * words, carry);
+  const uint64_t total = shift + bits;
+  state_.fill += static_cast<size_t>(total / 8);
+  state_.pendingBits = static_cast<unsigned>(total % 8);
+  state_.pending = state_.pendingBits > 0 ? buffer_[state_.fill] >> (8 - state_.pendingBits) : 0;
 }
 
 void FastPayloadWriter::Finish() {
@@ -171,6 +220,17 @@ void FastPayloadWriter::Finish() {
   buffer_[state_.fill] = static_cast<uint8_t>((state_.pending << (8 - state_.pendingBits)) & 0xFF);
   out_.Write(buffer_.get(), state_.fill + 1);
   state_ = PackState{};
+}
+
+size_t FastPartWriter::Capacity(const FastCode& code, size_t bytes) {
+  return (bytes * code.Longest() + 7) / 8 + 32;
+}
+
+void FastPartWriter::Encode(const uint8_t* data, size_t size) {
+  const CodeBits bits{code_.bits_.data(), code_.lengths_.data(), code_.packed_.data()};
+  state_ = EncodeWith(code_, code_.codes_, bits, state_, {buffer_, SIZE_MAX, nullptr}, data, size);
+  // Append reads whole words: what follows the last bit is made defined.
+  std::memset(buffer_ + state_.fill + 1, 0, 15);
 }
 
 }  // namespace vkz

@@ -14,7 +14,8 @@
 //
 // Input (missing bytes read as 0):
 //   byte 0       bit 0: the target folder already holds a file of the first
-//                stored name; bit 1: the decoder's portable loops, not BMI2
+//                stored name; bit 1: the decoder's portable loops, not BMI2;
+//                bits 2-3: workers of both runs - 1
 //   byte 1       number of files, 1 + (byte mod 12)
 //   per file     3 bytes size (capped so that all stay within kMaxInput),
 //                1 byte how its bytes are drawn, 1 byte seed
@@ -171,7 +172,7 @@ std::vector<std::pair<std::string, Bytes>> DescribeFiles(Reader& in) {
   return files;
 }
 
-Bytes Pack(const Scratch& scratch, const std::vector<std::pair<std::string, Bytes>>& files) {
+Bytes Pack(const Scratch& scratch, const std::vector<std::pair<std::string, Bytes>>& files, int workers) {
   std::vector<vkz::ListEntry> entries;
   for (const auto& [name, bytes] : files) {
     const fs::path path = scratch.sources / name;
@@ -184,6 +185,7 @@ Bytes Pack(const Scratch& scratch, const std::vector<std::pair<std::string, Byte
   vkz::PosixFileSystem fileSystem;
   StillClock clock;
   vkz::RunState run(display, list, fileSystem, clock);
+  run.workerCount = workers;
   try {
     run.Encode(scratch.archive.string(), ",");
   } catch (const vkz::VkzError& error) {
@@ -301,7 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
   const uint8_t flags = in.Byte();
   const std::vector<std::pair<std::string, Bytes>> files = DescribeFiles(in);
-  const Bytes packed = Pack(scratch, files);
+  const int workers = 1 + ((flags >> 2) & 3);
+  const Bytes packed = Pack(scratch, files, workers);
   const std::optional<StoredHeader> packedHeader = ParseHeader(packed);
   if (!packedHeader) Fail("the compression run wrote an archive without a header");
 
@@ -319,6 +322,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkz::PosixFileSystem fileSystem;
   StillClock clock;
   vkz::RunState run(display, list, fileSystem, clock);
+  run.workerCount = workers;
   run.targetDir = scratch.target.string();
   std::optional<std::string> refusal;
   try {

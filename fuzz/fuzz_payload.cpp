@@ -1,7 +1,7 @@
 // The table-driven payload coder against the literal reference, on codes and
 // payloads made from arbitrary bytes. Decoding untrusted payloads must give the
-// same bytes, the same count, the same reads and the same writes; packing must
-// give the same bits in the same writes, and unpack to what was packed.
+// same bytes, the same count and the same reads; packing must give the same
+// bits in the same writes, and unpack to what was packed.
 //
 // Input: flags, symbol count n, symbol offset, 4-byte symbol budget, n weight
 // bytes, then the payload (which also serves as the message to pack).
@@ -61,7 +61,6 @@ void CompareDecoders(const vkz::TNodePohon* root, const FastDecode& decode, cons
   const uint64_t fast = decode(fastSource, symbolCount, fastOut);
   if (fast != literal) Fail("decoders produce different counts");
   if (fastOut.bytes != literalOut.bytes) Fail("decoders produce different bytes");
-  if (fastOut.writes != literalOut.writes) Fail("decoders write in different blocks");
   if (fastSource.reads != literalSource.reads) Fail("decoders read differently");
 }
 

@@ -10,9 +10,12 @@
 //   - damage done to the payload, how its reads are cut, and how many symbols
 //     the decoders are asked for.
 // Whatever the payload holds, both loops of the fast decoder (portable and
-// BMI2) must produce the same bytes, the same count, the same reads and the
-// same writes as the reference. The fast packer must code the message into
-// the bits a plain bit-by-bit packer gives, in the writer's blocks.
+// BMI2) must produce the same bytes, the same count and the same reads as the
+// reference, and count the bytes as they are; on the calling thread alone or
+// on workers, with parts of the size the input asks for, each part decoded
+// from a guess at its start if the input says so. The fast packer must code
+// the message into the bits a plain bit-by-bit packer gives, in the writer's
+// blocks, also when it codes stretches apart and joins them.
 //
 // Input (missing bytes read as 0):
 //   byte 0      shape (mod 4): 0 counts, 1 Fibonacci-like counts, 2 hand-made
@@ -23,7 +26,9 @@
 //   bytes 2-5   seed
 //   bytes 6-8   length: symbols of the message or bytes of a random payload
 //   byte 9      symbols asked of the decoders (mod 5): as many as coded, fewer,
-//               more, far more, none
+//               more, far more, none; the rest (byte / 5): bits 0-1 workers
+//               - 1 (at most 3), bit 2 every part decoded from a guess, bits
+//               3-5 the size of a part
 //   rest        the shape: for counts, what DrawCounts reads; for a hand-made
 //               tree, its shape in preorder, one bit a node (1 internal, 0
 //               leaf); for shape 3, a byte whose low bit asks for a lone leaf,
@@ -37,10 +42,12 @@
 #include <vector>
 
 #include "archive/literal_payload.h"
+#include "core/byte_count.h"
 #include "core/fast_bits.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "core/memory_streams.h"
+#include "core/worker_pool.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -227,15 +234,30 @@ std::vector<bool> LoopChoices() {
 
 void CheckPacker(const Bytes& message, const vkz::CodeTable& codes, const Bytes& payload, Random& random) {
   const size_t piece = 1 + random.Below(100000);
+  const vkz::FastCode code(codes);
   for (bool portable : LoopChoices()) {
     UseLoops(portable);
     vkz::VectorSink out;
-    vkz::FastPayloadWriter writer(codes, out);
+    vkz::FastPayloadWriter writer(code, out);
     for (size_t at = 0; at < message.size(); at += piece)
       writer.Encode(message.data() + at, std::min(piece, message.size() - at));
     writer.Finish();
     if (out.bytes != payload) Fail("the fast packer writes other bits");
     if (out.writes != WriterBlocks(payload.size())) Fail("the fast packer writes in other blocks");
+
+    // The same stretches coded apart, as workers code them, and joined.
+    vkz::VectorSink joined;
+    vkz::FastPayloadWriter joiner(code, joined);
+    for (size_t at = 0; at < message.size(); at += piece) {
+      const size_t size = std::min(piece, message.size() - at);
+      Bytes packed(vkz::FastPartWriter::Capacity(code, size));
+      vkz::FastPartWriter part(code, packed.data());
+      part.Encode(message.data() + at, size);
+      joiner.Append(packed.data(), part.Bits());
+    }
+    joiner.Finish();
+    if (joined.bytes != payload) Fail("stretches coded apart join into other bits");
+    if (joined.writes != WriterBlocks(payload.size())) Fail("stretches coded apart are written in other blocks");
   }
 }
 
@@ -272,7 +294,21 @@ struct Decoded {
   uint64_t count;
   vkz::VectorSink out;
   std::vector<std::pair<size_t, size_t>> reads;
+  uint64_t counts[256] = {};
 };
+
+// Workers, part size and guessing, from the high part of byte 9.
+struct Threading {
+  int workers;
+  size_t partBytes;
+  bool guess;
+};
+
+Threading ThreadingFor(uint8_t byte) {
+  const unsigned choice = byte / 5;
+  const size_t sizes[8] = {vkz::DecodeOptions::kDefaultPartBytes, 512, 700, 1024, 3000, 8192, 70000, 150000};
+  return {1 + static_cast<int>(std::min(choice & 3, 2u)), sizes[(choice >> 3) & 7], ((choice >> 2) & 1) != 0};
+}
 
 template <typename DecodeFunction>
 Decoded DecodeWith(DecodeFunction decode, const Bytes& payload, const std::vector<size_t>& pieces) {
@@ -284,20 +320,28 @@ Decoded DecodeWith(DecodeFunction decode, const Bytes& payload, const std::vecto
 }
 
 void CompareDecoders(const TNodePohon* root, const Bytes& payload, uint64_t asked, const std::vector<size_t>& pieces,
-                     const Bytes* message) {
+                     const Bytes* message, const Threading& threading) {
   const Decoded literal = DecodeWith(
       [&](vkz::ByteSource& in, vkz::ByteSink& out) { return vkz::DecodePayloadLiteral(root, in, asked, out); },
       payload, pieces);
   if (message != nullptr && literal.out.bytes != *message) Fail("the reference does not decode the message");
+  uint64_t literalCounts[256] = {};
+  vkz::CountBytesLiteral(literal.out.bytes.data(), literal.out.bytes.size(), literalCounts);
+  vkz::WorkerPool pool(threading.workers);
   for (bool portable : LoopChoices()) {
     UseLoops(portable);
-    const Decoded fast = DecodeWith(
-        [&](vkz::ByteSource& in, vkz::ByteSink& out) { return vkz::DecodePayloadFast(root, in, asked, out); },
-        payload, pieces);
-    if (fast.count != literal.count) Fail(portable ? "portable loops: another count" : "BMI2 loops: another count");
-    if (fast.out.bytes != literal.out.bytes) Fail(portable ? "portable loops: other bytes" : "BMI2 loops: other bytes");
-    if (fast.out.writes != literal.out.writes) Fail("the decoders write in different blocks");
-    if (fast.reads != literal.reads) Fail("the decoders read differently");
+    for (bool counted : {true, false}) {
+      Decoded fast;
+      const vkz::DecodeOptions options{&pool, counted ? fast.counts : nullptr, threading.partBytes, threading.guess};
+      vkz::ChoppedSource source(payload, pieces);
+      fast.count = vkz::DecodePayloadFast(root, source, asked, fast.out, options);
+      if (fast.count != literal.count) Fail(portable ? "portable loops: another count" : "BMI2 loops: another count");
+      if (fast.out.bytes != literal.out.bytes)
+        Fail(portable ? "portable loops: other bytes" : "BMI2 loops: other bytes");
+      if (source.reads != literal.reads) Fail("the decoders read differently");
+      if (counted && !std::equal(std::begin(literalCounts), std::end(literalCounts), fast.counts))
+        Fail("the decoder counts the bytes wrongly");
+    }
   }
 }
 
@@ -336,7 +380,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Damage(damage, payload, random);
   const uint64_t asked = SymbolsAsked(askedKind, coded, random);
   const bool whole = !message.empty() && (damage == 0 || damage == 7 || damage == 4) && asked == coded;
-  CompareDecoders(shape.root, payload, asked, kPieces[(mode >> 3) & 3], whole ? &message : nullptr);
+  CompareDecoders(shape.root, payload, asked, kPieces[(mode >> 3) & 3], whole ? &message : nullptr,
+                  ThreadingFor(askedKind));
   UseLoops(false);
   return 0;
 }

@@ -1,5 +1,7 @@
 // Counting, encoding and decoding speed of the table-driven coder and of the
-// literal reference routines, on a text mix and a binary mix of real files.
+// literal reference routines, on a text mix and a binary mix of real files;
+// the coder also in parts on 1, 2 and 4 workers, as the runs use it (wall
+// time, since the work is spread over threads).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "core/memory_streams.h"
+#include "core/part_coding.h"
 
 namespace vkz::bench {
 namespace {
@@ -134,6 +137,46 @@ void DecodeWith(benchmark::State& state, const Input& input, Decode decode, cons
   SetBytes(state, size);
 }
 
+void CountInParts(benchmark::State& state, const Input& input, int workers) {
+  WorkerPool pool(workers);
+  for (auto _ : state) {
+    uint64_t counts[256] = {};
+    CountBytesInParts(input.data->data(), input.data->size(), counts, pool);
+    benchmark::DoNotOptimize(counts);
+  }
+  SetBytes(state, input.data->size());
+}
+
+void EncodeInParts(benchmark::State& state, const Input& input, int workers) {
+  WorkerPool pool(workers);
+  const FastCode code(input.code->codeTable);
+  for (auto _ : state) {
+    NullSink sink;
+    FastPayloadWriter writer(code, sink);
+    EncodeInParts(code, input.data->data(), input.data->size(), writer, pool);
+    writer.Finish();
+    benchmark::DoNotOptimize(sink.written);
+  }
+  SetBytes(state, input.data->size());
+}
+
+// As the extraction run decodes: read in blocks, decoded in parts, and with
+// `counted` every decoded byte counted by the workers.
+void DecodeInParts(benchmark::State& state, const Input& input, int workers, bool counted) {
+  WorkerPool pool(workers);
+  const FastDecoder decoder(input.code->Root());
+  const size_t size = input.data->size();
+  for (auto _ : state) {
+    MemorySource source(input.payload);
+    NullSink sink;
+    uint64_t counts[256] = {};
+    const DecodeOptions options{&pool, counted ? counts : nullptr};
+    if (decoder.Decode(source, size, sink, options) != size) state.SkipWithError("decoded the wrong number of bytes");
+    benchmark::DoNotOptimize(counts);
+  }
+  SetBytes(state, size);
+}
+
 void Register(const Input& input) {
   const std::string suffix = "/" + input.name;
   const size_t whole = input.data->size();
@@ -144,12 +187,23 @@ void Register(const Input& input) {
                                whole);
   benchmark::RegisterBenchmark(("Encode/literal" + suffix).c_str(), EncodeWith<LiteralPayloadWriter>,
                                std::cref(input), kLiteralSlice);
-  benchmark::RegisterBenchmark(("Decode/fast" + suffix).c_str(), [&input, whole](benchmark::State& state) {
-    DecodeWith(state, input, DecodePayloadFast, input.payload, whole);
-  });
   benchmark::RegisterBenchmark(("Decode/literal" + suffix).c_str(), [&input](benchmark::State& state) {
     DecodeWith(state, input, DecodePayloadLiteral, input.slicePayload, kLiteralSlice);
   });
+  for (int workers : {1, 2, 4}) {
+    const std::string threads = "/workers:" + std::to_string(workers);
+    benchmark::RegisterBenchmark(("Count/parts" + suffix + threads).c_str(), CountInParts, std::cref(input), workers)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Encode/parts" + suffix + threads).c_str(), EncodeInParts, std::cref(input),
+                                 workers)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Decode/parts" + suffix + threads).c_str(), DecodeInParts, std::cref(input),
+                                 workers, false)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Decode/parts+count" + suffix + threads).c_str(), DecodeInParts,
+                                 std::cref(input), workers, true)
+        ->UseRealTime();
+  }
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_F(Corrections, DamagedArchiveLeavesNoneOfItsFilesAndEarlierArchivesStay) {
 }
 
 TEST_F(Corrections, FailedCompressionLeavesAnExistingArchiveAndNoTemporaryFile) {
-  // The payload goes out in blocks of 65,536 bytes: the first is full while "b" is coded.
+  // The payload goes out in blocks of 65,536 bytes as the coded parts are
+  // joined; the parts are joined after the files in them were read, so both
+  // entries have left the list when the first block fails.
   std::string noise(200000, '\0');
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
   const std::vector<std::string> paths = Put({{"a", "abc"}, {"b", noise}});
@@ -143,7 +145,7 @@ TEST_F(Corrections, FailedCompressionLeavesAnExistingArchiveAndNoTemporaryFile) 
     int entriesLeft;
   } cases[] = {
       {"disk full in the header", 100, 2},
-      {"disk full in the payload", 4 + 2 * 260 + 1024 + 100, 1},
+      {"disk full in the payload", 4 + 2 * 260 + 1024 + 100, 0},
   };
   for (const auto& c : cases) {
     files = FaultyFileSystem();
@@ -157,6 +159,7 @@ TEST_F(Corrections, FailedCompressionLeavesAnExistingArchiveAndNoTemporaryFile) 
 
 TEST_F(Corrections, ArchiveAppearsUnderItsNameOnlyWhenComplete) {
   const std::vector<std::string> paths = Put({{"a", "abc"}});
+  cacheBytes = 0;  // both passes open the file
   std::vector<bool> seen;
   files.beforeOpen = [&](const std::string&, int) { seen.push_back(Exists(scratch / "baru.vkz")); };
   Compress(paths, scratch / "baru");
@@ -178,14 +181,17 @@ TEST_F(Corrections, FileThatChangesLengthBetweenThePassesIsRefused) {
     std::string change;
   } cases[] = {{"grows", "lebih"}, {"shrinks", ""}};
   for (const auto& c : cases) {
-    const std::vector<std::string> paths = Put({{"tetap", "abc"}, {"berubah", "12345"}});
-    files = FaultyFileSystem();
-    files.beforeOpen = [&](const std::string& path, int opening) {
-      if (path == paths[1] && opening == 2) WriteFile(path, c.change.empty() ? "12" : "12345" + c.change);
-    };
-    EXPECT_EQ(CompressError(paths, scratch / "ubah"), FileChangedText(paths[1])) << c.what;
-    EXPECT_FALSE(Exists(scratch / "ubah.vkz")) << c.what;
-    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"})) << c.what;
+    for (int64_t kept : {RunState::kDefaultCacheBytes, int64_t{0}}) {
+      cacheBytes = kept;
+      const std::vector<std::string> paths = Put({{"tetap", "abc"}, {"berubah", "12345"}});
+      files = FaultyFileSystem();
+      files.beforeSecondLook = [&](const std::string& path) {
+        if (path == paths[1]) WriteFile(path, c.change.empty() ? "12" : "12345" + c.change);
+      };
+      EXPECT_EQ(CompressError(paths, scratch / "ubah"), FileChangedText(paths[1])) << c.what << ", " << kept;
+      EXPECT_FALSE(Exists(scratch / "ubah.vkz")) << c.what;
+      EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"})) << c.what;
+    }
   }
 }
 

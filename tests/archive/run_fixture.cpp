@@ -22,6 +22,8 @@ void RunFixture::Compress(const std::vector<std::string>& paths, const std::stri
   list->UpdateTotalSize();
   log.clear();
   RunState run(display, *list, files, clock);
+  run.workerCount = workers;
+  run.cacheBytes = cacheBytes;
   run.Encode(archiveName, separator);
 }
 
@@ -30,6 +32,7 @@ void RunFixture::Extract(const std::vector<std::string>& archives, const std::st
   list->UpdateTotalSize();
   log.clear();
   RunState run(display, *list, files, clock);
+  run.workerCount = workers;
   run.targetDir = target;
   run.Decode();
 }

@@ -29,6 +29,9 @@ class RunFixture : public ::testing::Test {
   FaultyFileSystem files;
   ScriptedClock clock;
   std::unique_ptr<RecordingList> list;
+  // What the runs of Compress and Extract are given.
+  int workers = 0;
+  int64_t cacheBytes = RunState::kDefaultCacheBytes;
 };
 
 }  // namespace vkz::testing

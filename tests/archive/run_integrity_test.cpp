@@ -42,14 +42,13 @@ void FlipBit(std::string& archive, size_t fileCount, int64_t bit) {
 }
 
 // Words of varied lengths, so that the code has many lengths and its payload
-// is long enough for the decoder's parallel chains; its last byte holds
-// padding.
+// is long enough for two of the decoder's parts; its last byte holds padding.
 std::vector<StoredFile> RichFiles() {
   const char* words[] = {"arsip", "berkas", "pemampatan", "data", "huffman", "kode", "nirmampat", "folder",
                          "Kompresi", "Vorkel", "7", "2024", "-", "ukuran", "isi", "bit"};
   std::string text;
   uint32_t state = 12345;
-  while (text.size() < 100000) {
+  while (text.size() < 500000) {
     state = state * 1103515245 + 12345;
     text += words[(state >> 16) % 16];
     text += (state >> 8) % 7 == 0 ? ".\n" : " ";
@@ -71,6 +70,7 @@ class DamagedArchives : public RunFixture {
     DiscardingFileSystem discarding(files);
     VectorProcessingList testList(EntriesFor({archive}));
     RunState run(display, testList, discarding, clock);
+    run.workerCount = workers;
     const std::string tested = ErrorOf([&] { run.Decode(); });
     return {extracted, tested};
   }
@@ -115,43 +115,51 @@ TEST_F(DamagedArchives, AreRefusedWithNoneOfTheirFilesAndTestedAlike) {
        Outcome::RunsShort},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(scratch / "out");
-    fs::create_directory(scratch / "out");
-    firstName = c.files[0].name;
-    const std::string archive = scratch / "arsip.vkz";
-    std::string bytes = ExpectedArchive(c.files);
-    c.damage(bytes);
-    WriteFile(archive, bytes);
+    std::string onOneThread;
+    for (int threads : {1, 2, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(threads) + " workers");
+      workers = threads;
+      fs::remove_all(scratch / "out");
+      fs::create_directory(scratch / "out");
+      firstName = c.files[0].name;
+      const std::string archive = scratch / "arsip.vkz";
+      std::string bytes = ExpectedArchive(c.files);
+      c.damage(bytes);
+      WriteFile(archive, bytes);
 
-    const auto [extracted, tested] = ExtractAndTest(archive);
-    EXPECT_EQ(tested, extracted);
-    switch (c.outcome) {
-      case Outcome::Whole:
-        EXPECT_EQ(extracted, "(no error)");
-        for (const StoredFile& file : c.files) EXPECT_EQ(ReadFile(Out(file.name)), file.bytes) << file.name;
-        continue;
-      case Outcome::RunsShort:
-        EXPECT_EQ(extracted, DamagedPayloadText(archive));
-        break;
-      case Outcome::CountsDiffer:
-        EXPECT_EQ(extracted, DamagedContentText(archive));
-        break;
-      case Outcome::Damaged:
-        EXPECT_TRUE(extracted == DamagedPayloadText(archive) || extracted == DamagedContentText(archive))
-            << extracted;
-        break;
+      const auto [extracted, tested] = ExtractAndTest(archive);
+      EXPECT_EQ(tested, extracted);
+      if (threads == 1) onOneThread = extracted;
+      EXPECT_EQ(extracted, onOneThread);
+      switch (c.outcome) {
+        case Outcome::Whole:
+          EXPECT_EQ(extracted, "(no error)");
+          for (const StoredFile& file : c.files) EXPECT_EQ(ReadFile(Out(file.name)), file.bytes) << file.name;
+          continue;
+        case Outcome::RunsShort:
+          EXPECT_EQ(extracted, DamagedPayloadText(archive));
+          break;
+        case Outcome::CountsDiffer:
+          EXPECT_EQ(extracted, DamagedContentText(archive));
+          break;
+        case Outcome::Damaged:
+          EXPECT_TRUE(extracted == DamagedPayloadText(archive) || extracted == DamagedContentText(archive))
+              << extracted;
+          break;
+      }
+      EXPECT_EQ(OutNames(), std::vector<std::string>{firstName});
+      EXPECT_EQ(ReadFile(Out(firstName)), "isi lama");
+      EXPECT_EQ(list->Count(), 1);
     }
-    EXPECT_EQ(OutNames(), std::vector<std::string>{firstName});
-    EXPECT_EQ(ReadFile(Out(firstName)), "isi lama");
-    EXPECT_EQ(list->Count(), 1);
   }
 }
 
 class ChangingInputs : public RunFixture {};
 
 // The injected file system changes the second file just before the second
-// pass opens it, so the change always falls between the passes.
+// pass looks at it again, so the change always falls between the passes;
+// the second pass either codes the file from what the first kept or reads
+// it again.
 TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
   const struct {
     const char* what;
@@ -167,23 +175,53 @@ TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
       {"same bytes in another order, a new modification time", "54321", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(scratch / "in");
-    fs::create_directory(scratch / "in");
-    const std::vector<std::string> paths = Put({{"tetap", "abc12"}, {"berubah", "12345"}, {"akhir", "z"}});
-    WriteFile(scratch / "ubah.vkz", "arsip lama");
-    files = FaultyFileSystem();
-    files.beforeOpen = [&](const std::string& path, int opening) {
-      if (path != paths[1] || opening != 2) return;
-      WriteFile(path, c.now);
-      if (c.newModificationTime) {
-        const timespec times[2] = {{0, UTIME_OMIT}, {978307200, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-      }
-    };
-    EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "ubah"); }), FileChangedText(paths[1]));
-    EXPECT_EQ(ReadFile(scratch / "ubah.vkz"), "arsip lama");
-    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out", "ubah.vkz"}));
+    for (int64_t kept : {RunState::kDefaultCacheBytes, int64_t{0}}) {
+      SCOPED_TRACE(std::string(c.what) + (kept > 0 ? ", kept" : ", read again"));
+      cacheBytes = kept;
+      fs::remove_all(scratch / "in");
+      fs::create_directory(scratch / "in");
+      const std::vector<std::string> paths = Put({{"tetap", "abc12"}, {"berubah", "12345"}, {"akhir", "z"}});
+      WriteFile(scratch / "ubah.vkz", "arsip lama");
+      files = FaultyFileSystem();
+      files.beforeSecondLook = [&](const std::string& path) {
+        if (path != paths[1]) return;
+        WriteFile(path, c.now);
+        if (c.newModificationTime) {
+          const timespec times[2] = {{0, UTIME_OMIT}, {978307200, 0}};
+          ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+      };
+      EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "ubah"); }), FileChangedText(paths[1]));
+      EXPECT_EQ(ReadFile(scratch / "ubah.vkz"), "arsip lama");
+      EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out", "ubah.vkz"}));
+    }
+  }
+}
+
+// Bytes that change while size and times stay (as a write through a mapping
+// may leave them) are found by their counts when the second pass reads the
+// file again.
+TEST_F(ChangingInputs, ContentsChangedUnseenAreRefusedByTheirCounts) {
+  const struct {
+    const char* what;
+    std::string now;
+  } cases[] = {
+      {"a byte value the first pass never saw", "12945"},
+      {"other counts", "12245"},
+  };
+  cacheBytes = 0;
+  for (const auto& c : cases) {
+    for (int threads : {1, 2, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(threads) + " workers");
+      workers = threads;
+      const std::vector<std::string> paths = Put({{"tetap", std::string(600000, 'a') + "12"}, {"berubah", "12345"}});
+      files = FaultyFileSystem();
+      files.secondReading = [&](const std::string& path, std::string& bytes) {
+        if (path == paths[1]) bytes = c.now;
+      };
+      EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "diam"); }), FileChangedText(paths[1]));
+      EXPECT_FALSE(Exists(scratch / "diam.vkz"));
+    }
   }
 }
 

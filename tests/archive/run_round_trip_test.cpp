@@ -32,6 +32,18 @@ std::string FibonacciBytes(int symbols) {
   return bytes;
 }
 
+// Words of varied lengths: text that the coder's parts, and the decoder's,
+// cut anywhere.
+std::string Words(size_t n, unsigned seed) {
+  const char* words[] = {"arsip", "berkas", "pemampatan", "data", "huffman", "kode", "nirmampat", "folder",
+                         "Kompresi", "Vorkel", "7", "2024", "-", "ukuran", "isi", "bit", "\n"};
+  std::mt19937 random(seed);
+  std::string text;
+  while (text.size() < n) text += std::string(words[random() % 17]) + " ";
+  text.resize(n);
+  return text;
+}
+
 std::vector<StoredFile> ManySmallFiles() {
   std::vector<StoredFile> files;
   for (int i = 0; i < 300; ++i)
@@ -57,6 +69,11 @@ std::vector<FileSet> FileSets() {
        {{"r1", RandomBytes(65536, 1)}, {"one", "z"}, {"r2", RandomBytes(131072, 2)}, {"t", Repeated('q', 65536)}}},
       {"long codes", {{"fib", FibonacciBytes(24)}}},
       {"many small files", ManySmallFiles()},
+      // More than two parts of input and of payload, files across their
+      // boundaries, and a payload that ends inside a part.
+      {"several parts",
+       {{"awal", Words(300000, 3)}, {"kosong", ""}, {"tengah", Words(700000, 4)}, {"x", "x"},
+        {"acak", RandomBytes(250001, 5)}, {"akhir", Words(90001, 6)}}},
       {"names with spaces and non-ASCII bytes",
        {{"nama dengan spasi.txt", "isi"}, {"berkas \xc3\xbc \xe6\x97\xa5.bin", "\x00\x01\xff"},
         {"\xff\xfe mentah", "raw"}}},
@@ -65,29 +82,47 @@ std::vector<FileSet> FileSets() {
 
 class RoundTrip : public RunFixture {};
 
-TEST_F(RoundTrip, ArchivesAreByteExactAndUnpackToTheSameFiles) {
+// On one thread and on several, with the files kept between the passes or
+// read again: the same archive, the same files, and the same calls of the
+// display and the list, in the same order.
+TEST_F(RoundTrip, ArchivesAreByteExactAndUnpackToTheSameFilesWhateverTheThreads) {
+  const struct {
+    int workers;
+    int64_t kept;
+  } runs[] = {{1, RunState::kDefaultCacheBytes}, {2, RunState::kDefaultCacheBytes}, {4, 0}, {1, 0}};
   for (const FileSet& set : FileSets()) {
-    SCOPED_TRACE(set.what);
-    fs::remove_all(scratch / "in");
-    fs::remove_all(scratch / "out");
-    fs::create_directory(scratch / "in");
-    fs::create_directory(scratch / "out");
-    const std::string archive = scratch / "set.vkz";
+    const std::string expected = ExpectedArchive(set.files);
+    std::vector<std::string> firstLog;
+    for (const auto& run : runs) {
+      SCOPED_TRACE(std::string(set.what) + ", " + std::to_string(run.workers) + " workers" +
+                   (run.kept > 0 ? "" : ", read again"));
+      workers = run.workers;
+      cacheBytes = run.kept;
+      fs::remove_all(scratch / "in");
+      fs::remove_all(scratch / "out");
+      fs::create_directory(scratch / "in");
+      fs::create_directory(scratch / "out");
+      const std::string archive = scratch / "set.vkz";
 
-    Compress(Put(set.files), archive);
-    EXPECT_EQ(list->Count(), 0);
-    EXPECT_EQ(list->TotalSizeText(), "0 KB");
-    ASSERT_EQ(ReadFile(archive), ExpectedArchive(set.files));
+      Compress(Put(set.files), archive);
+      std::vector<std::string> runLog = log;
+      EXPECT_EQ(list->Count(), 0);
+      EXPECT_EQ(list->TotalSizeText(), "0 KB");
+      ASSERT_EQ(ReadFile(archive), expected);
 
-    Extract({archive}, scratch / "out");
-    std::set<std::string> names;
-    for (const StoredFile& file : set.files) {
-      names.insert(file.name);
-      ASSERT_TRUE(Exists(Out(file.name))) << file.name;
-      EXPECT_EQ(ReadFile(Out(file.name)), file.bytes) << file.name;
+      Extract({archive}, scratch / "out");
+      runLog.insert(runLog.end(), log.begin(), log.end());
+      std::set<std::string> names;
+      for (const StoredFile& file : set.files) {
+        names.insert(file.name);
+        ASSERT_TRUE(Exists(Out(file.name))) << file.name;
+        EXPECT_EQ(ReadFile(Out(file.name)), file.bytes) << file.name;
+      }
+      // Nothing else, temporary files included, is left in the folder.
+      EXPECT_EQ(OutNames(), std::vector<std::string>(names.begin(), names.end()));
+      if (firstLog.empty()) firstLog = runLog;
+      EXPECT_EQ(runLog, firstLog);
     }
-    // Nothing else, temporary files included, is left in the folder.
-    EXPECT_EQ(OutNames(), std::vector<std::string>(names.begin(), names.end()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -155,10 +156,52 @@ class LimitedOutput : public OutputFile {
 
 }  // namespace
 
+void FaultyFileSystem::Look(const std::string& path, bool opening) const {
+  const auto found = looks_.find(path);
+  if (found == looks_.end()) {
+    if (opening) looks_[path] = 1;
+    return;
+  }
+  if (++found->second == 2 && beforeSecondLook) beforeSecondLook(path);
+}
+
+FileInfo FaultyFileSystem::Stat(const std::string& path) const {
+  Look(path, false);
+  return real.Stat(path);
+}
+
+namespace {
+
+// The file's own size and times, other bytes.
+class AlteredInput : public InputFile {
+ public:
+  AlteredInput(std::unique_ptr<InputFile> real, std::string bytes) : real_(std::move(real)), bytes_(std::move(bytes)) {}
+  size_t Read(uint8_t* buffer, size_t capacity) override {
+    const size_t n = std::min(capacity, bytes_.size() - offset_);
+    std::memcpy(buffer, bytes_.data() + offset_, n);
+    offset_ += n;
+    return n;
+  }
+  int64_t Size() const override { return real_->Size(); }
+  FileInfo Info() const override { return real_->Info(); }
+
+ private:
+  std::unique_ptr<InputFile> real_;
+  std::string bytes_;
+  size_t offset_ = 0;
+};
+
+}  // namespace
+
 std::unique_ptr<InputFile> FaultyFileSystem::OpenRead(const std::string& path) {
+  Look(path, true);
   const int opening = ++openings_[path];
   if (beforeOpen) beforeOpen(path, opening);
-  return real.OpenRead(path);
+  std::unique_ptr<InputFile> file = real.OpenRead(path);
+  if (opening != 2 || !secondReading) return file;
+  std::string bytes = ReadFile(path);
+  secondReading(path, bytes);
+  return std::make_unique<AlteredInput>(std::move(file), std::move(bytes));
 }
 
 std::unique_ptr<OutputFile> FaultyFileSystem::Create(const std::string& path) {

@@ -115,7 +115,7 @@ class RecordingList : public VectorProcessingList {
 // The real file system with faults put in where a test asks for them.
 class FaultyFileSystem : public FileSystem {
  public:
-  FileInfo Stat(const std::string& path) const override { return real.Stat(path); }
+  FileInfo Stat(const std::string& path) const override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   void CheckReplaceable(const std::string& path) const override { real.CheckReplaceable(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
@@ -124,13 +124,23 @@ class FaultyFileSystem : public FileSystem {
   PosixFileSystem real;
   // Runs before the n-th opening (1, 2, ...) of a path for reading.
   std::function<void(const std::string& path, int opening)> beforeOpen;
+  // Runs before the first look at a path after its first opening: its second
+  // opening, or the Stat with which a compression's second pass finds a file
+  // it kept from the first.
+  std::function<void(const std::string& path)> beforeSecondLook;
+  // Changes what the second opening of a path reads, the file's size and
+  // times staying as they are.
+  std::function<void(const std::string& path, std::string& bytes)> secondReading;
   // Every output fails with "Stream write error" once this many bytes went
   // through all outputs together.
   int64_t writeLimit = -1;
   std::vector<std::string> created;  // final paths of the outputs, files of groups included
 
  private:
-  std::map<std::string, int> openings_;
+  void Look(const std::string& path, bool opening) const;
+
+  mutable std::map<std::string, int> openings_;
+  mutable std::map<std::string, int> looks_;
   int64_t written_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // The table-driven coder must equal the literal reference routines bit for
-// bit, and in every read and write it makes, over many shapes of code.
+// bit, and in every read it makes, over many shapes of code, on one thread
+// and on several: parts coded apart and decoded apart give the same bytes.
 #include "core/fast_coder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "archive/literal_payload.h"
 #include "core/byte_count.h"
 #include "core/memory_streams.h"
+#include "core/part_coding.h"
 
 namespace vkz {
 namespace {
@@ -38,14 +40,43 @@ Decoded RunDecoder(Decode decode, const TNodePohon* root, const Bytes& payload, 
   return result;
 }
 
+uint64_t DecodeOnCallingThread(const TNodePohon* root, ByteSource& in, uint64_t count, ByteSink& out) {
+  return DecodePayloadFast(root, in, count, out);
+}
+
+// Workers and part sizes: the calling thread alone with whole parts; parts
+// so small that many of them start inside a code, each decoded from a guess
+// at its start; several threads.
+struct Threading {
+  int workers;
+  size_t partBytes;
+  bool guess;
+};
+constexpr Threading kThreadings[] = {{1, DecodeOptions::kDefaultPartBytes, false},
+                                     {1, DecodeOptions::kMinPartBytes, true},
+                                     {3, 5000, false}};
+
 void ExpectSameDecoding(const TNodePohon* root, const Bytes& payload, uint64_t count,
                         const std::vector<size_t>& pieces, const std::string& label) {
   const Decoded literal = RunDecoder(DecodePayloadLiteral, root, payload, count, pieces);
-  const Decoded fast = RunDecoder(DecodePayloadFast, root, payload, count, pieces);
-  EXPECT_EQ(fast.produced, literal.produced) << label;
-  EXPECT_TRUE(fast.sink.bytes == literal.sink.bytes) << label;
-  EXPECT_EQ(fast.sink.writes, literal.sink.writes) << label;
-  EXPECT_EQ(fast.reads, literal.reads) << label;
+  uint64_t literalCounts[256] = {};
+  CountBytesLiteral(literal.sink.bytes.data(), literal.sink.bytes.size(), literalCounts);
+  for (const Threading& threading : kThreadings) {
+    const std::string where = label + ", " + std::to_string(threading.workers) + " workers, parts of " +
+                              std::to_string(threading.partBytes) + (threading.guess ? ", guessed" : "");
+    WorkerPool pool(threading.workers);
+    uint64_t counts[256] = {};
+    const DecodeOptions options{&pool, counts, threading.partBytes, threading.guess};
+    const Decoded fast = RunDecoder(
+        [&](const TNodePohon* r, ByteSource& in, uint64_t n, ByteSink& out) {
+          return DecodePayloadFast(r, in, n, out, options);
+        },
+        root, payload, count, pieces);
+    EXPECT_EQ(fast.produced, literal.produced) << where;
+    EXPECT_TRUE(fast.sink.bytes == literal.sink.bytes) << where;
+    EXPECT_EQ(fast.reads, literal.reads) << where;
+    EXPECT_TRUE(std::equal(counts, counts + 256, literalCounts)) << where;
+  }
 }
 
 // Cuts `data` into Encode calls of the given sizes (the last takes the rest),
@@ -65,12 +96,35 @@ VectorSink RunEncoder(const CodeTable& codes, const Bytes& data, const std::vect
   return sink;
 }
 
+// Each stretch between the splits coded apart from bit 0, then joined.
+VectorSink RunPartsEncoder(const CodeTable& codes, const Bytes& data, const std::vector<size_t>& splits) {
+  VectorSink sink;
+  const FastCode code(codes);
+  FastPayloadWriter writer(code, sink);
+  std::vector<size_t> sizes = splits;
+  sizes.push_back(data.size());
+  size_t offset = 0;
+  for (size_t size : sizes) {
+    size = std::min(size, data.size() - offset);
+    std::vector<uint8_t> packed(FastPartWriter::Capacity(code, size));
+    FastPartWriter part(code, packed.data());
+    part.Encode(data.data() + offset, size);
+    writer.Append(packed.data(), part.Bits());
+    offset += size;
+  }
+  writer.Finish();
+  return sink;
+}
+
 Bytes ExpectSameEncoding(const CodeTable& codes, const Bytes& data, const std::vector<size_t>& splits,
                          const std::string& label) {
   const VectorSink literal = RunEncoder<LiteralPayloadWriter>(codes, data, splits);
   const VectorSink fast = RunEncoder<FastPayloadWriter>(codes, data, splits);
   EXPECT_TRUE(fast.bytes == literal.bytes) << label;
   EXPECT_EQ(fast.writes, literal.writes) << label;
+  const VectorSink parts = RunPartsEncoder(codes, data, splits);
+  EXPECT_TRUE(parts.bytes == literal.bytes) << label << ", parts joined";
+  EXPECT_EQ(parts.writes, literal.writes) << label << ", parts joined";
   return literal.bytes;
 }
 
@@ -182,7 +236,7 @@ TEST(FastCoder, EqualsTheLiteralCoderOverManyShapes) {
                            label + ", cut to " + std::to_string(keep));
       }
       if (size > 0) {
-        const Decoded fast = RunDecoder(DecodePayloadFast, root, payload, size, {kBlockSize});
+        const Decoded fast = RunDecoder(DecodeOnCallingThread, root, payload, size, {kBlockSize});
         EXPECT_EQ(fast.produced, size) << label;
         EXPECT_TRUE(fast.sink.bytes == data) << label;  // the round trip itself
       }
@@ -215,7 +269,7 @@ TEST(FastCoder, HandlesCodesDeeperThanTheFormatAllows) {
   ExpectSameDecoding(root, payload, data.size(), {kBlockSize}, "deep");
   ExpectSameDecoding(root, payload, data.size(), {1, 7, kBlockSize - 1}, "deep, short reads");
   ExpectSameDecoding(root, Bytes(payload.begin(), payload.end() - 5), data.size(), {kBlockSize}, "deep, cut");
-  const Decoded fast = RunDecoder(DecodePayloadFast, root, payload, data.size(), {kBlockSize});
+  const Decoded fast = RunDecoder(DecodeOnCallingThread, root, payload, data.size(), {kBlockSize});
   EXPECT_TRUE(fast.sink.bytes == data);
 
   for (TNodePohon* node = root; node != nullptr;) {
@@ -244,6 +298,31 @@ TEST(FastCoder, EmptyTreeReadsNothingAndLoneLeafTakesEveryBit) {
   EXPECT_EQ(out.bytes, Bytes(24, 'q'));
   EXPECT_EQ(full.reads.size(), 4u);  // read to the end: three bytes and the empty read
   DisposeNode(leaf);
+}
+
+// Inputs of several parts, counted and coded on 1, 2 and 4 workers.
+TEST(FastCoder, PartsOnWorkersGiveTheCountsAndBitsOfOneThread) {
+  std::mt19937_64 rng(31);
+  for (const Shape& shape : Shapes()) {
+    const Bytes data = Draw(shape.weights, 2 * kPartBytes + 4321, rng);
+    const auto code = CodeFor(shape, data);
+    const VectorSink single = RunEncoder<FastPayloadWriter>(code->codeTable, data, {});
+    uint64_t literalCounts[256] = {};
+    CountBytesLiteral(data.data(), data.size(), literalCounts);
+    const FastCode fastCode(code->codeTable);
+    for (int workers : {1, 2, 4}) {
+      WorkerPool pool(workers);
+      uint64_t counts[256] = {};
+      CountBytesInParts(data.data(), data.size(), counts, pool);
+      EXPECT_TRUE(std::equal(counts, counts + 256, literalCounts)) << shape.name << ", " << workers;
+      VectorSink sink;
+      FastPayloadWriter writer(fastCode, sink);
+      EncodeInParts(fastCode, data.data(), data.size(), writer, pool);
+      writer.Finish();
+      EXPECT_TRUE(sink.bytes == single.bytes) << shape.name << ", " << workers;
+      EXPECT_EQ(sink.writes, single.writes) << shape.name << ", " << workers;
+    }
+  }
 }
 
 TEST(ByteCount, EqualsTheLiteralCount) {

@@ -1,0 +1,12 @@
+#include "archive/first_pass_cache.h"
+
+namespace vkz {
+
+uint8_t* FirstPassCache::Reserve(size_t file, int64_t size) {
+  if (size < 0 || size > kLargestKept || size > left_) return nullptr;
+  left_ -= size;
+  bytes_[file].reset(new uint8_t[static_cast<size_t>(size)]);
+  return bytes_[file].get();
+}
+
+}  // namespace vkz
