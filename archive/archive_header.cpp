@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "archive/error_texts.h"
 #include "archive/format.h"
-#include "archive/run_messages.h"
 #include "archive/stream_helpers.h"
 #include "core/errors.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "archive/archive_header.h"
+#include "archive/display_texts.h"
+#include "archive/error_texts.h"
 #include "archive/format.h"
-#include "archive/run_messages.h"
 #include "archive/run_state.h"
-#include "archive/run_texts.h"
 #include "archive/stream_helpers.h"
 #include "archive/total_size.h"
 #include "core/errors.h"

@@ -1,6 +1,6 @@
 #include "archive/stream_helpers.h"
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "core/errors.h"
 
 namespace vkz {

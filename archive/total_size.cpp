@@ -1,7 +1,7 @@
 #include "archive/total_size.h"
 
+#include "archive/error_texts.h"
 #include "archive/format.h"
-#include "archive/run_messages.h"
 #include "core/errors.h"
 
 namespace vkz {

@@ -2,7 +2,7 @@
 // after a failed one; or, with -O, one archive's files onto standard output.
 #include <cstdio>
 
-#include "archive/run_texts.h"
+#include "archive/display_texts.h"
 #include "cli/commands.h"
 #include "cli/printed_text.h"
 #include "cli/reports.h"

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "archive/error_texts.h"
 #include "archive/file_system.h"
-#include "archive/run_messages.h"
 #include "core/errors.h"
 
 namespace vkz::cli {

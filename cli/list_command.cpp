@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "archive/archive_header.h"
-#include "archive/run_messages.h"
-#include "archive/run_texts.h"
+#include "archive/display_texts.h"
+#include "archive/error_texts.h"
 #include "cli/commands.h"
 #include "cli/printed_text.h"
 #include "cli/reports.h"

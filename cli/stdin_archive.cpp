@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "cli/command_line.h"
 #include "core/errors.h"
 #include "platform/files/interrupt_cleanup.h"

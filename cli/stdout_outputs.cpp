@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "archive/discarding_file_system.h"
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "core/errors.h"
 
 namespace vkz::cli {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "core/errors.h"
 #include "platform/files/posix_outputs.h"
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <unordered_map>
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "core/errors.h"
 #include "platform/files/interrupt_cleanup.h"
 

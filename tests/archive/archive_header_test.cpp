@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/error_texts.h"
 #include "archive/format.h"
-#include "archive/run_messages.h"
 #include "archive/stored_names.h"
 #include "core/errors.h"
 #include "core/memory_streams.h"

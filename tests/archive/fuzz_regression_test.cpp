@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "archive/error_texts.h"
 #include "archive/quiet_display.h"
-#include "archive/run_messages.h"
 #include "archive/run_state.h"
 #include "archive/vector_processing_list.h"
 #include "core/errors.h"

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "core/errors.h"
 #include "platform/files/interrupt_cleanup.h"
 #include "run_test_support.h"

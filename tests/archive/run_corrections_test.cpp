@@ -7,8 +7,8 @@
 
 #include <cstring>
 
+#include "archive/error_texts.h"
 #include "archive/format.h"
-#include "archive/run_messages.h"
 #include "core/errors.h"
 #include "run_fixture.h"
 

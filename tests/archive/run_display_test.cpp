@@ -2,7 +2,7 @@
 // position it is set to, the list's removals, and the final messages.
 #include <functional>
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "run_fixture.h"
 
 namespace vkz::testing {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "archive/discarding_file_system.h"
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "run_fixture.h"
 
 namespace vkz::testing {

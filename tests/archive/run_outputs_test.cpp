@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 #include "run_fixture.h"
 
 namespace vkz::testing {

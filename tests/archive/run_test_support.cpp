@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "archive/error_texts.h"
 #include "archive/format.h"
 #include "archive/literal_payload.h"
-#include "archive/run_messages.h"
 #include "archive/total_size.h"
 #include "core/errors.h"
 #include "core/memory_streams.h"

@@ -1,5 +1,5 @@
 // The number, time and size texts of the runs and of the list's total.
-#include "archive/run_texts.h"
+#include "archive/display_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "archive/run_texts.h"
+#include "archive/display_texts.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "archive/run_messages.h"
+#include "archive/error_texts.h"
 
 namespace vkz {
 
