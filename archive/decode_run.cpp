@@ -8,6 +8,7 @@
 #include "archive/display_texts.h"
 #include "archive/error_texts.h"
 #include "archive/format.h"
+#include "archive/progress_range.h"
 #include "archive/run_state.h"
 #include "archive/stream_helpers.h"
 #include "core/errors.h"
@@ -102,8 +103,8 @@ void RunState::Decode() {
   try {
     CheckListedArchives();
     startTime = clock_.TimeOfDay();
-    display_.SetStateText("Sedang menirmampatkan...");
-    display_.SetStepText("Inisialisasi...");
+    display_.SetStateText(kExtractingStateText);
+    display_.SetStepText(kInitialisingStepText);
     display_.Repaint();
     huffman.ResetTables();
     InitList(huffman.nodeList);
@@ -119,8 +120,8 @@ void RunState::Decode() {
   }
   display_.SetPosition(display_.Maximum());
   const std::string timeText = ExtractionTimeText(ElapsedMilliseconds(startTime, clock_.TimeOfDay()));
-  display_.SetStateText("Siap digunakan");
-  display_.SetStepText(std::string(13, ' '));
+  display_.SetStateText(kIdleStateText);
+  display_.SetStepText(kExtractionEndStepText);
   display_.EnableMainWindow();
   display_.ShowMessage(ExtractionMessage(timeText));
   display_.SetMinimum(0);
@@ -139,13 +140,13 @@ void RunState::CheckListedArchives() {
 
 void RunState::DecodeArchive(const ListEntry& entry, WorkerPool& pool) {
   inStream = files_.OpenRead(entry.path);
-  display_.SetStateText("Sedang menirmampatkan arsip VKZ:    " + entry.name);
+  display_.SetStateText(ExtractingArchiveStateText(entry.name));
   display_.Repaint();
   const int64_t archiveSize = inStream->Size();
   display_.SetMinimum(0);
   display_.SetPosition(display_.Minimum());
-  display_.SetMaximum(CheckedAdd32(archiveSize, 1024));
-  display_.SetStepText("Baca header...");
+  display_.SetMaximum(CheckedAdd32(archiveSize, kTreeStepsRange));
+  display_.SetStepText(kReadingHeaderStepText);
   display_.Repaint();
 
   ArchiveHeader header = ReadArchiveHeader(*inStream, archiveSize, entry.path, display_);
@@ -157,12 +158,12 @@ void RunState::DecodeArchive(const ListEntry& entry, WorkerPool& pool) {
   extracted_ = files_.CreateGroup(targetDir);
   for (int32_t i = 0; i <= lastFileIndex; ++i) extracted_->CheckReplaceable(std::string(storedNames[i]));
 
-  display_.SetStepText("Membentuk pohon huffman...");
+  display_.SetStepText(kBuildingTreeStepText);
   display_.Repaint();
   huffman.FillList();
-  Advance(display_, 512);
+  Advance(display_, kTreeStepAmount);
   huffman.BuildTree();
-  Advance(display_, 512);
+  Advance(display_, kTreeStepAmount);
   // A payload shorter than its counts need is refused before any file exists.
   if (ArchiveSize(lastFileIndex + int64_t{1}, 0) - 1 + RequiredPayloadSize(huffman.Root(), huffman.freqTable) >
       archiveSize)
@@ -175,7 +176,7 @@ void RunState::DecodeArchive(const ListEntry& entry, WorkerPool& pool) {
   huffman.ReleaseTree();
   inStream.reset();
   outStream.reset();
-  display_.SetStepText("Penirmampatan selesai");
+  display_.SetStepText(kExtractionDoneStepText);
   display_.Repaint();
 }
 
@@ -208,7 +209,7 @@ void RunState::DecodePayload(const std::string& archivePath, WorkerPool& pool) {
 void RunState::OpenOutput(int32_t index) {
   const std::string name(storedNames[index]);
   outStream = extracted_->Create(name);
-  display_.SetStepText("Menulis hasil nirmampat, arsip:    " + name);
+  display_.SetStepText(WritingFileStepText(name));
   display_.Repaint();
 }
 

@@ -49,6 +49,24 @@ TimeParts Split(int64_t ms) {
 
 }  // namespace
 
+std::string CompressingStateText(const std::string& archiveName) {
+  return "Sedang memampatkan... Arsip hasil:  " + archiveName;
+}
+
+std::string CountedFileStepText(const std::string& fileName) { return "Membaca arsip:    " + fileName + " ..."; }
+
+std::string CodingFileStepText(const std::string& fileName) {
+  return "Menulis kode huffman untuk arsip:    " + fileName + " ...";
+}
+
+std::string ExtractingArchiveStateText(const std::string& archiveName) {
+  return "Sedang menirmampatkan arsip VKZ:    " + archiveName;
+}
+
+std::string WritingFileStepText(const std::string& storedName) {
+  return "Menulis hasil nirmampat, arsip:    " + storedName;
+}
+
 std::string FormatFixed(long double value, int decimals, const std::string& separator) {
   const std::string sign = value < 0 ? "-" : "";
   value = std::fabs(value);

@@ -14,6 +14,7 @@
 #include "archive/display_texts.h"
 #include "archive/error_texts.h"
 #include "archive/format.h"
+#include "archive/progress_range.h"
 #include "archive/run_state.h"
 #include "archive/stream_helpers.h"
 #include "archive/total_size.h"
@@ -38,8 +39,6 @@ class ReadBuffers {
 };
 
 namespace {
-
-constexpr int32_t kStepAmount = 10;
 
 std::string ArchivePathFor(const std::string& chosenName) {
   return HasExtension(chosenName, "vkz") ? chosenName : chosenName + ".vkz";
@@ -176,7 +175,7 @@ void RunState::Encode(const std::string& chosenName, const std::string& decimalS
     DeriveCode();
     const CompressionFigures figures = CodeStatistics();
     Advance(display_, kStepAmount);
-    display_.SetStepText("Menuliskan header...");
+    display_.SetStepText(kWritingHeaderStepText);
     display_.Repaint();
     WriteCounts();
     WritePayload(firstLooks, pool, cache, buffers);
@@ -214,18 +213,18 @@ void RunState::CheckListedFiles(const std::string& archivePath) {
     // A missing file is reported when the first pass tries to open it.
     if (info.kind == FileKind::Regular) totalBytes += info.size;
   }
-  if ((totalBytes + 1023) / 1024 >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
+  if ((totalBytes + kBytesPerKb - 1) / kBytesPerKb >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
   files_.CheckReplaceable(archivePath);
 }
 
 void RunState::SetUpCompression(const std::string& archivePath) {
-  display_.SetStepText("Inisialisasi...");
+  display_.SetStepText(kInitialisingStepText);
   nameBuffer = ToShortString(BareFileName(archivePath));
-  display_.SetStateText("Sedang memampatkan... Arsip hasil:  " + nameBuffer);
+  display_.SetStateText(CompressingStateText(nameBuffer));
   const int64_t totalKb = KilobytesOfTotalText(list_.TotalSizeText());
   display_.SetMinimum(0);
   display_.SetPosition(display_.Minimum());
-  display_.SetMaximum(static_cast<int32_t>(totalKb * 1024 * 2 + 50));
+  display_.SetMaximum(static_cast<int32_t>(CompressionBarMaximum(totalKb)));
 
   startTime = clock_.TimeOfDay();
   totalInput = 0;
@@ -234,7 +233,7 @@ void RunState::SetUpCompression(const std::string& archivePath) {
   InitList(huffman.nodeList);
   huffman.ResetTables();
   Advance(display_, kStepAmount);
-  display_.SetStepText("Mencatat jumlah file...");
+  display_.SetStepText(kCountingFilesStepText);
   display_.Repaint();
 }
 
@@ -262,7 +261,7 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
     const FileInfo opened = inStream->Info();
     uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
     const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
-    display_.SetStepText("Membaca arsip:    " + entry.name + " ...");
+    display_.SetStepText(CountedFileStepText(entry.name));
     display_.Repaint();
     // The header must hold exactly the bytes that were counted.
     if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
@@ -285,11 +284,11 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
 void RunState::DeriveCode() {
   huffman.FillList();
   Advance(display_, kStepAmount);
-  display_.SetStepText("Membentuk pohon huffman...");
+  display_.SetStepText(kBuildingTreeStepText);
   display_.Repaint();
   huffman.BuildTree();
   Advance(display_, kStepAmount);
-  display_.SetStepText("Menurunkan kode...");
+  display_.SetStepText(kDerivingCodeStepText);
   display_.Repaint();
   if (huffman.Root() != nullptr && !IsLeaf(huffman.Root())) nameBuffer.clear();
   huffman.AssignCodes();
@@ -353,13 +352,13 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
     const FirstLook& first = firstLooks.at(i);
     const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
     if (kept != nullptr) {
-      display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+      display_.SetStepText(CodingFileStepText(entry.name));
       display_.Repaint();
       if (!Unchanged(files_.Stat(entry.path), first.info)) throw VkzError(FileChangedText(entry.path));
       feeder.Replay(kept, static_cast<uint64_t>(first.info.size), i);
     } else {
       inStream = files_.OpenRead(entry.path);
-      display_.SetStepText("Menulis kode huffman untuk arsip:    " + entry.name + " ...");
+      display_.SetStepText(CodingFileStepText(entry.name));
       display_.Repaint();
       if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
       const uint64_t size = static_cast<uint64_t>(first.info.size);
@@ -378,7 +377,7 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
 }
 
 void RunState::FinishCompression(CompressionFigures figures, const std::string& decimalSeparator) {
-  display_.SetStepText("Pemampatan selesai");
+  display_.SetStepText(kCompressionDoneStepText);
   display_.Repaint();
   figures.ratio = totalInput > 0 ? static_cast<double>(outputSize) / totalInput * 100 : 0;
   figures.totalInput = totalInput;
@@ -386,8 +385,8 @@ void RunState::FinishCompression(CompressionFigures figures, const std::string& 
   huffman.ReleaseTree();
   display_.SetPosition(display_.Maximum());
   figures.timeText = CompressionTimeText(ElapsedMilliseconds(startTime, clock_.TimeOfDay()));
-  display_.SetStepText("         ");
-  display_.SetStateText("Siap digunakan");
+  display_.SetStepText(kCompressionEndStepText);
+  display_.SetStateText(kIdleStateText);
   display_.EnableMainWindow();
   display_.ShowMessage(StatisticsMessage(figures, decimalSeparator));
   display_.SetMinimum(0);

@@ -9,6 +9,14 @@ namespace vkz {
 
 inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kStreamWriteError = "Stream write error";
+inline constexpr const char* kOutOfMemory = "Out of memory";
+// What the window's error box says of an exception that is not an error.
+inline constexpr const char* kUnknownError = "Unknown error";
+
+// The error's text as both programs show it: a full stop is appended when the
+// text ends in a character that sorts after the full stop (a letter, a digit,
+// any byte of a character beyond ASCII, ...).
+std::string ErrorBoxText(const std::string& text);
 
 // The total of the listed files must stay below this, in KB.
 inline constexpr int64_t kTotalLimitKb = 1048576;
@@ -17,7 +25,8 @@ std::string CannotOpenText(const std::string& path, const std::string& reason);
 std::string CannotCreateText(const std::string& path, const std::string& reason);
 std::string InvalidIntegerText(const std::string& digits);
 
-// The window refuses an empty list before a run starts; a run refuses it too.
+// The window warns of an empty list before a run starts; a run refuses it
+// too, with the same text.
 extern const char* const kNothingToCompress;
 
 std::string NotRegularFileText(const std::string& path);

@@ -2,6 +2,7 @@
 // one) or onto standard output.
 #include <unistd.h>
 
+#include "archive/progress_range.h"
 #include "archive/run_state.h"
 #include "cli/commands.h"
 #include "cli/folder_walk.h"
@@ -76,7 +77,7 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   std::vector<std::string> paths = FilesToPack(invocation, files, display);
   if (toStdout) CheckNotStdout(paths, files);
   VectorProcessingList list = ListOf(paths, files);
-  display.MeasureBytes(TotalBytes(paths, files), 2);
+  display.MeasureBytes(TotalBytes(paths, files), kCompressionPasses);
   SystemClock clock;
   RunState run(display, list, files, clock);
   run.workerCount = invocation.workerCount;

@@ -8,6 +8,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "archive/error_texts.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/printed_text.h"
@@ -30,7 +31,7 @@ void KeepStandardDescriptorsTaken() {
 
 // What stdio still holds goes out now; a failure to write it fails the command.
 void FinishStandardOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw vkz::VkzError("Stream write error");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw vkz::VkzError(vkz::kStreamWriteError);
 }
 
 int Run(const Invocation& invocation) {
@@ -51,7 +52,7 @@ int Run(const Invocation& invocation) {
   } catch (const vkz::VkzError& error) {
     Report(display, TextOf(error));
   } catch (const std::bad_alloc&) {
-    Report(display, "Out of memory");
+    Report(display, vkz::kOutOfMemory);
   }
   return 1;
 }

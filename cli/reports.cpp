@@ -2,15 +2,11 @@
 
 #include <cstdio>
 
+#include "archive/error_texts.h"
 #include "archive/file_system.h"
 #include "cli/printed_text.h"
 
 namespace vkz::cli {
-
-std::string ErrorBoxText(const std::string& text) {
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
-  return text;
-}
 
 std::string TextOf(const VkzError& error) {
   if (dynamic_cast<const OutputExistsError*>(&error) != nullptr)

@@ -8,10 +8,6 @@
 
 namespace vkz::cli {
 
-// The text as the window's error box shows it: a full stop is appended when
-// the text ends in a character that sorts after one.
-std::string ErrorBoxText(const std::string& text);
-
 // The error's text, with the advice to use -f when it refuses an existing output.
 std::string TextOf(const VkzError& error);
 

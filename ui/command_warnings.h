@@ -1,13 +1,11 @@
 #pragma once
 // The warnings of the compress and extract commands: the toolkit's warning
-// box, titled "Warning".
+// box, titled "Warning". The compress command's warning of an empty list is
+// the runs' kNothingToCompress.
 #include <QMessageBox>
 
 namespace vkz::ui {
 
-inline constexpr const char* kCompressEmptyText =
-    "Arsip yang akan dimampatkan tidak ada.\r\n\r\n"
-    "Arsip yang ingin dimampatkan harus dimasukkan ke dalam daftar Arsip yang akan diproses.";
 inline constexpr const char* kExtractEmptyText =
     "Arsip yang akan dinirmampatkan tidak ada.\r\n\r\n"
     "Arsip yang ingin dinirmampatkan harus dimasukkan ke dalam daftar arsip yang akan diproses.";

@@ -2,17 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "archive/error_texts.h"
 #include "ui/message_boxes.h"
 
 namespace vkz::ui {
 
-QString ErrorBoxText(const QString& text) {
-  if (!text.isEmpty() && text.back() > QChar(u'.')) return text + u'.';
-  return text;
-}
-
 void ShowErrorBox(const QString& text) {
-  ShowMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), ErrorBoxText(text), QMessageBox::Ok);
+  ShowMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromStdString(ErrorBoxText(text.toStdString())),
+                 QMessageBox::Ok);
 }
 
 }  // namespace vkz::ui

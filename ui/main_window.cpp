@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "archive/display_texts.h"
 #include "archive/run_state.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/files/system_clock.h"
@@ -148,8 +149,8 @@ void TformMain::CreateProgressDisplay(QWidget* client) {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
-  keadaanProses = PlacedLabel(client, "keadaanProses", QStringLiteral("Siap digunakan"), QPoint(232, 32));
-  labelProgress = PlacedLabel(client, "labelProgress", QString(21, u' '), QPoint(232, 48));
+  keadaanProses = PlacedLabel(client, "keadaanProses", QString::fromLatin1(kIdleStateText), QPoint(232, 32));
+  labelProgress = PlacedLabel(client, "labelProgress", QString::fromLatin1(kStartStepText), QPoint(232, 48));
   progressDisplay_ = std::make_unique<WindowProgressDisplay>(this, keadaanProses, labelProgress, ProgressBar1);
 }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <string>
 
+#include "archive/error_texts.h"
 #include "archive/format.h"
 #include "archive/run_state.h"
 #include "platform/shell/file_names.h"
@@ -47,7 +48,7 @@ void TformMain::updateTotalSize() { listEntries_->UpdateTotalSize(); }
 
 void TformMain::spbtnCreateClick() {
   if (listEntries_->Count() == 0) {
-    Warn(kCompressEmptyText);
+    Warn(kNothingToCompress);
     return;
   }
   if (!SaveDialog1->Execute()) return;

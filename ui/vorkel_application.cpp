@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "archive/error_texts.h"
 #include "ui/error_box.h"
 
 namespace vkz::ui {
@@ -13,11 +14,11 @@ bool VorkelApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
-    ShowErrorBox(QStringLiteral("Out of memory"));
+    ShowErrorBox(QString::fromLatin1(kOutOfMemory));
   } catch (const std::exception& error) {
     ShowErrorBox(QString::fromUtf8(error.what()));
   } catch (...) {
-    ShowErrorBox(QStringLiteral("Unknown error"));
+    ShowErrorBox(QString::fromLatin1(kUnknownError));
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "archive/error_texts.h"
 #include "core/errors.h"
 #include "dialog_recorder.h"
 #include "ui/error_box.h"
@@ -37,7 +38,7 @@ class ErrorBoxTest : public QObject {
   void fullStopAfterACharacterThatSortsAfterIt() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    QCOMPARE(ErrorBoxText(text), shown);
+    QCOMPARE(QString::fromStdString(vkz::ErrorBoxText(text.toStdString())), shown);
   }
 
   void errorInAHandlerIsShownInTheErrorBox() {
