@@ -65,21 +65,6 @@ std::string ProgressFigures(int64_t doneBytes, int64_t totalBytes, double second
   return figures;
 }
 
-void TerminalDisplay::SetMinimum(int32_t value) {
-  bar_.SetMinimum(value);
-  FollowBar();
-}
-
-void TerminalDisplay::SetMaximum(int32_t value) {
-  bar_.SetMaximum(value);
-  FollowBar();
-}
-
-void TerminalDisplay::SetPosition(int32_t value) {
-  bar_.SetPosition(value);
-  FollowBar();
-}
-
 void TerminalDisplay::FollowBar() {
   if (paused_) return;
   if (Percent() != shownPercent_ || (live_ && totalBytes_ > 0 && Clock::now() - lastDraw_ >= kRedrawEvery)) Draw();
@@ -112,16 +97,16 @@ void TerminalDisplay::ClearLine() {
 }
 
 int TerminalDisplay::Percent() const {
-  const int64_t range = int64_t{bar_.Maximum()} - bar_.Minimum();
+  const int64_t range = int64_t{Maximum()} - Minimum();
   if (range <= 0) return 0;
-  return static_cast<int>((int64_t{bar_.Position()} - bar_.Minimum()) * 100 / range);
+  return static_cast<int>((int64_t{Position()} - Minimum()) * 100 / range);
 }
 
 // The bar's steps as bytes, never past the total: a few steps of each run
 // stand for work, not for bytes.
 std::string TerminalDisplay::Figures() const {
   if (totalBytes_ <= 0) return "";
-  const int64_t steps = std::max<int64_t>(int64_t{bar_.Position()} - bar_.Minimum(), 0);
+  const int64_t steps = std::max<int64_t>(int64_t{Position()} - Minimum(), 0);
   const int64_t done = std::min(steps / unitsPerByte_, totalBytes_);
   const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
   return ProgressFigures(done, totalBytes_, seconds, separator_) + "  ";

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/run_interfaces.h"
+#include "archive/clamped_progress_display.h"
 
 namespace vkz::cli {
 
@@ -16,19 +16,13 @@ namespace vkz::cli {
 // `seconds` is long enough to tell them.
 std::string ProgressFigures(int64_t doneBytes, int64_t totalBytes, double seconds, const std::string& separator);
 
-class TerminalDisplay : public ProgressDisplay {
+class TerminalDisplay : public ClampedProgressDisplay {
  public:
   // Draws on `terminal` only when `live`; otherwise it only keeps the message.
   TerminalDisplay(std::FILE* terminal, bool live, std::string decimalSeparator = ".")
       : terminal_(terminal), live_(live), separator_(std::move(decimalSeparator)) {}
   ~TerminalDisplay() override { ClearLine(); }
 
-  int32_t Minimum() const override { return bar_.Minimum(); }
-  int32_t Maximum() const override { return bar_.Maximum(); }
-  int32_t Position() const override { return bar_.Position(); }
-  void SetMinimum(int32_t value) override;
-  void SetMaximum(int32_t value) override;
-  void SetPosition(int32_t value) override;
   void SetStateText(const std::string& text) override { state_ = text; }
   void SetStepText(const std::string& text) override { step_ = text; }
   void Repaint() override;
@@ -48,6 +42,7 @@ class TerminalDisplay : public ProgressDisplay {
   using Clock = std::chrono::steady_clock;
 
   int Percent() const;
+  void BarChanged(BarSetting, int32_t) override { FollowBar(); }
   void FollowBar();
   void Draw();
   std::string Figures() const;
@@ -55,7 +50,6 @@ class TerminalDisplay : public ProgressDisplay {
   std::FILE* terminal_;
   bool live_;
   std::string separator_;
-  ClampingBar bar_;
   std::string state_, step_;
   std::string shownState_, shownStep_;
   int shownPercent_ = -1;

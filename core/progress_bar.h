@@ -22,9 +22,14 @@ class ProgressBar {
 // Adds n to the bar's position; the sum is checked before the bar clamps it.
 inline void Advance(ProgressBar& bar, int64_t n) { bar.SetPosition(CheckedAdd32(bar.Position(), n)); }
 
-// The clamping rule in one place for bars that are not widgets.
+// The clamping rule in one place: the maximum first, then the minimum, so
+// that with a range upside down the minimum wins, as it does in a toolkit bar.
 class ClampingBar : public ProgressBar {
  public:
+  ClampingBar() = default;
+  ClampingBar(int32_t minimum, int32_t maximum, int32_t position) : minimum_(minimum), maximum_(maximum) {
+    ClampingBar::SetPosition(position);
+  }
   int32_t Minimum() const override { return minimum_; }
   int32_t Maximum() const override { return maximum_; }
   int32_t Position() const override { return position_; }

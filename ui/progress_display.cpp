@@ -18,32 +18,16 @@ void SetLabelText(QLabel* label, const std::string& text) {
 }  // namespace
 
 WindowProgressDisplay::WindowProgressDisplay(QWidget* window, QLabel* stateText, QLabel* stepText, QProgressBar* bar)
-    : window_(window), stateText_(stateText), stepText_(stepText), bar_(bar) {
-  minimum_ = bar->minimum();
-  maximum_ = bar->maximum();
-  position_ = std::clamp(bar->value(), minimum_, maximum_);
-}
+    : ClampedProgressDisplay(ClampingBar(bar->minimum(), bar->maximum(), bar->value())),
+      window_(window),
+      stateText_(stateText),
+      stepText_(stepText),
+      bar_(bar) {}
 
-void WindowProgressDisplay::SetMinimum(int32_t value) {
-  minimum_ = value;
-  SetPosition(position_);
-}
-
-void WindowProgressDisplay::SetMaximum(int32_t value) {
-  maximum_ = value;
-  SetPosition(position_);
-}
-
-void WindowProgressDisplay::SetPosition(int32_t value) {
-  // The maximum first, then the minimum: with a range upside down the
-  // minimum wins, as it does in the bar.
-  position_ = std::max(std::min(value, maximum_), minimum_);
-  ShowOnBar();
-}
-
-void WindowProgressDisplay::ShowOnBar() {
-  bar_->setRange(minimum_, std::max(minimum_, maximum_));
-  bar_->setValue(position_);
+void WindowProgressDisplay::BarChanged(BarSetting, int32_t) {
+  // A range upside down is shown empty, at its minimum, where the position is.
+  bar_->setRange(Minimum(), std::max(Minimum(), Maximum()));
+  bar_->setValue(Position());
 }
 
 void WindowProgressDisplay::SetStateText(const std::string& text) { SetLabelText(stateText_, text); }

@@ -114,19 +114,12 @@ double ScriptedClock::At(int hours, int minutes, int seconds, int milliseconds) 
   return (((hours * 60.0 + minutes) * 60.0 + seconds) * 1000.0 + milliseconds) / 86400000.0;
 }
 
-void RecordingDisplay::SetMinimum(int32_t value) {
-  bar_.SetMinimum(value);
-  log_.push_back("min " + std::to_string(value));
-}
-
-void RecordingDisplay::SetMaximum(int32_t value) {
-  bar_.SetMaximum(value);
-  log_.push_back("max " + std::to_string(value));
-}
-
-void RecordingDisplay::SetPosition(int32_t value) {
-  bar_.SetPosition(value);
-  log_.push_back("pos " + std::to_string(bar_.Position()));
+void RecordingDisplay::BarChanged(BarSetting setting, int32_t requested) {
+  switch (setting) {
+    case BarSetting::Minimum: log_.push_back("min " + std::to_string(requested)); break;
+    case BarSetting::Maximum: log_.push_back("max " + std::to_string(requested)); break;
+    case BarSetting::Position: log_.push_back("pos " + std::to_string(Position())); break;
+  }
 }
 
 void RecordingDisplay::ShowMessage(const std::string& text) {

@@ -12,7 +12,7 @@
 
 #include "archive/file_system.h"
 #include "core/errors.h"
-#include "archive/run_interfaces.h"
+#include "archive/clamped_progress_display.h"
 #include "archive/vector_processing_list.h"
 #include "platform/files/posix_file_system.h"
 
@@ -73,15 +73,9 @@ class ScriptedClock : public Clock {
 };
 
 // Writes every call into a shared log, one text per event.
-class RecordingDisplay : public ProgressDisplay {
+class RecordingDisplay : public ClampedProgressDisplay {
  public:
   explicit RecordingDisplay(std::vector<std::string>& log) : log_(log) {}
-  int32_t Minimum() const override { return bar_.Minimum(); }
-  int32_t Maximum() const override { return bar_.Maximum(); }
-  int32_t Position() const override { return bar_.Position(); }
-  void SetMinimum(int32_t value) override;
-  void SetMaximum(int32_t value) override;
-  void SetPosition(int32_t value) override;
   void SetStateText(const std::string& text) override { log_.push_back("state " + text); }
   void SetStepText(const std::string& text) override { log_.push_back("step " + text); }
   void Repaint() override { log_.push_back("repaint"); }
@@ -91,8 +85,9 @@ class RecordingDisplay : public ProgressDisplay {
   std::string message;
 
  private:
+  void BarChanged(BarSetting setting, int32_t requested) override;
+
   std::vector<std::string>& log_;
-  ClampingBar bar_;
 };
 
 class RecordingList : public VectorProcessingList {
