@@ -32,6 +32,7 @@ class FrameCentring;
 class ListPackEntries;
 class OuterSize;
 class TSaveDialog;
+class TtargetDirectory;
 
 class TformMain : public QMainWindow {
   Q_OBJECT
@@ -60,6 +61,8 @@ class TformMain : public QMainWindow {
   void Decode();
   // The folder the extraction run writes into.
   std::string& targetDir();
+  // The dialog's confirmed folder becomes targetDir, and the extraction runs.
+  void ExtractOnceChosen(TtargetDirectory* dialog);
 
   QString statBarPanelText(int panel) const;
   void setStatBarPanelText(int panel, const QString& text);

@@ -85,6 +85,13 @@ void TformMain::Decode() { runState_->Decode(); }
 
 std::string& TformMain::targetDir() { return runState_->targetDir; }
 
+void TformMain::ExtractOnceChosen(TtargetDirectory* dialog) {
+  connect(dialog, &TtargetDirectory::folderChosen, this, [this](const QString& folder) {
+    targetDir() = shell::EncodeFileName(folder).toStdString();
+    Decode();
+  });
+}
+
 ProcessingList& TformMain::processingList() { return *listEntries_; }
 
 void TformMain::refButtClick() { ShellListView1->refButtClick(); }

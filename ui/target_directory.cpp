@@ -1,15 +1,14 @@
 #include "ui/target_directory.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "platform/shell/drive_path.h"
-#include "platform/shell/file_names.h"
 #include "ui/browser/object_types.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/fonts.h"
-#include "ui/main_window.h"
+#include "ui/main_window_blocker.h"
 #include "ui/outer_size.h"
 #include "ui/placed_label.h"
 #include "ui/uncovered_redraw.h"
@@ -43,7 +42,7 @@ TShellTreeView* FolderTree(QWidget* parent) {
 
 }  // namespace
 
-TtargetDirectory::TtargetDirectory() {
+TtargetDirectory::TtargetDirectory(QWidget* mainWindow) {
   setObjectName(QStringLiteral("targetDirectory"));
   setWindowTitle(QStringLiteral("Pilih Direktori"));
   // A resizable border, no title-bar buttons and no system menu.
@@ -63,6 +62,7 @@ TtargetDirectory::TtargetDirectory() {
   connect(targetTreeView, &TShellTreeView::changed, this, &TtargetDirectory::targetTreeViewChange);
   connect(okeButt, &QPushButton::clicked, this, &TtargetDirectory::okeButtClick);
   connect(cancelButt, &QPushButton::clicked, this, &TtargetDirectory::cancelButtClick);
+  new MainWindowBlocker(this, mainWindow);
   FormCreate();
 }
 
@@ -70,14 +70,7 @@ void TtargetDirectory::FormCreate() { okeButt->setEnabled(false); }
 
 // The confirm button starts disabled each time, even with a usable folder
 // still selected from the last use.
-void TtargetDirectory::FormShow() {
-  okeButt->setEnabled(false);
-  formMain->setEnabled(false);
-}
-
-void TtargetDirectory::FormHide() { formMain->setEnabled(true); }
-
-void TtargetDirectory::FormClose() { formMain->setEnabled(true); }
+void TtargetDirectory::FormShow() { okeButt->setEnabled(false); }
 
 void TtargetDirectory::targetTreeViewClick() { ApplyConfirmRule(); }
 
@@ -94,41 +87,19 @@ void TtargetDirectory::ApplyConfirmRule() {
 void TtargetDirectory::okeButtClick() {
   const auto item = targetTreeView->selectedShellItem();
   if (!item) return;
-  formMain->targetDir() = shell::EncodeFileName(item->parsingPath()).toStdString();
-  formMain->setEnabled(true);
+  const QString folder = item->parsingPath();
   close();
-  ShowWindow(formMain);
   DrawWhatTheDialogUncovered(this);
-  formMain->Decode();
+  emit folderChosen(folder);
 }
 
-void TtargetDirectory::cancelButtClick() {
-  close();
-  formMain->setEnabled(true);
-  ShowWindow(formMain);
-}
+void TtargetDirectory::cancelButtClick() { close(); }
 
-// Minimized by the window manager, the dialog stops being visible and gives
-// the main window back; restored, it takes it again, its confirm button as
-// the user left it.
+// Restored after the window manager minimized it, the dialog keeps its
+// confirm button as the user left it.
 void TtargetDirectory::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) {
-    formMain->setEnabled(false);
-    return;
-  }
-  CentreOn(this, formMain);
-  FormShow();
-}
-
-void TtargetDirectory::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  FormHide();
-}
-
-void TtargetDirectory::closeEvent(QCloseEvent* event) {
-  FormClose();
-  event->accept();
+  if (!event->spontaneous()) FormShow();
 }
 
 }  // namespace vkz::ui

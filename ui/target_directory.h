@@ -1,7 +1,8 @@
 #pragma once
 // The target-folder dialog, targetDirectory: the user picks the folder that
 // archives are extracted into. It is shown without a modal loop and keeps the
-// main window disabled itself while it is visible.
+// main window disabled itself while it is visible; the folder confirmed goes
+// out as folderChosen.
 #include <QWidget>
 
 class QLabel;
@@ -18,7 +19,7 @@ class TtargetDirectory : public QWidget {
   Q_OBJECT
 
  public:
-  TtargetDirectory();
+  explicit TtargetDirectory(QWidget* mainWindow);
 
   // The outer size as designed; the frame belongs to the window manager.
   static constexpr QSize kOuterSize{257, 359};
@@ -34,16 +35,17 @@ class TtargetDirectory : public QWidget {
   void okeButtClick();
   void cancelButtClick();
 
+ signals:
+  // The folder to extract into, as the shell names it, once the dialog has
+  // closed.
+  void folderChosen(const QString& folder);
+
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
   void FormShow();
-  void FormHide();
-  void FormClose();
   void ApplyConfirmRule();
 };
 

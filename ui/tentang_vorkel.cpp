@@ -1,14 +1,13 @@
 #include "ui/tentang_vorkel.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "ui/edge_anchor.h"
 #include "ui/fonts.h"
 #include "ui/jpeg_image.h"
+#include "ui/main_window_blocker.h"
 #include "ui/placed_label.h"
-#include "ui/main_window.h"
 #include "ui/ui_resources.h"
 #include "ui/windows.h"
 
@@ -25,7 +24,7 @@ QLabel* Logo(QWidget* parent) {
 
 }  // namespace
 
-TTentang::TTentang() {
+TTentang::TTentang(QWidget* mainWindow) {
   setObjectName(QStringLiteral("Tentang"));
   setWindowTitle(QStringLiteral("Tentang Kompresi Vorkel"));
   // A fixed single border without title-bar buttons or system menu.
@@ -51,48 +50,10 @@ TTentang::TTentang() {
   EdgeAnchor::Anchor(tutupOK, QRect(313, 148, 75, 25), kClientSize, Qt::RightEdge | Qt::BottomEdge);
   connect(tutupOK, &QPushButton::clicked, this, &TTentang::tutupOKClick);
   tutupOK->setFocus();
+  new MainWindowBlocker(this, mainWindow);
 }
 
-void TTentang::tutupOKClick() {
-  formMain->setEnabled(true);
-  ShowWindow(formMain);
-  close();
-}
-
-void TTentang::FormShow() { formMain->setEnabled(false); }
-
-void TTentang::FormHide() {
-  formMain->setEnabled(true);
-  ShowWindow(formMain);
-}
-
-void TTentang::FormClose() {
-  ShowWindow(formMain);
-  formMain->setEnabled(true);
-}
-
-// A window the window manager minimizes stops being visible, and one it
-// restores is shown again: the main window follows as it does for hide and
-// show, but is not pulled out of a minimize of its own.
-void TTentang::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!event->spontaneous()) CentreOn(this, formMain);
-  FormShow();
-}
-
-void TTentang::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  if (!event->spontaneous()) {
-    FormHide();
-  } else {
-    formMain->setEnabled(true);
-    if (!formMain->isMinimized()) formMain->raise();
-  }
-}
-
-void TTentang::closeEvent(QCloseEvent* event) {
-  FormClose();
-  event->accept();
-}
+// The main window is given back as the window closes.
+void TTentang::tutupOKClick() { close(); }
 
 }  // namespace vkz::ui

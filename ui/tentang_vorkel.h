@@ -11,7 +11,7 @@ class TTentang : public QWidget {
   Q_OBJECT
 
  public:
-  TTentang();
+  explicit TTentang(QWidget* mainWindow);
 
   static constexpr QSize kClientSize{395, 177};
 
@@ -27,16 +27,6 @@ class TTentang : public QWidget {
 
  public slots:
   void tutupOKClick();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void FormShow();
-  void FormHide();
-  void FormClose();
 };
 
 }  // namespace vkz::ui

@@ -44,8 +44,9 @@ void PrepareApplication() {
 
 void CreateWindows() {
   formMain = new TformMain;
-  targetDirectory = new TtargetDirectory;
-  Tentang = new TTentang;
+  targetDirectory = new TtargetDirectory(formMain);
+  formMain->ExtractOnceChosen(targetDirectory);
+  Tentang = new TTentang(formMain);
   formPedoman = new TformPedoman;
   for (QWidget* window : {static_cast<QWidget*>(targetDirectory), static_cast<QWidget*>(Tentang),
                           static_cast<QWidget*>(formPedoman)}) {
