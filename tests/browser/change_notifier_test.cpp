@@ -190,22 +190,18 @@ class ChangeNotifierTest : public QObject {
     QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);
   }
 
-  void directoryCanBeReplaced() {
+  // The watcher of the folder the selection left goes; the one of the folder
+  // it reached sees what changes there.
+  void changesAreSeenInTheFolderTheSelectionMovedTo() {
     test::FolderFixture fixture;
     fixture.makeFolder("one");
     fixture.makeFolder("two");
-    QObject context;
-    int calls = 0;
-    TShellChangeNotifier notifier(fixture.pathOf("one"), [&calls] { ++calls; }, &context);
-    notifier.setDirectory(fixture.pathOf("two"));
-    QCOMPARE(notifier.directory(), fixture.pathOf("two"));
-    // Changes made before the thread has moved over are not seen, so the
-    // folder keeps changing until one is.
-    for (int i = 0; i < 500 && calls == 0; ++i) {
-      fixture.makeFile(QStringLiteral("two/new%1").arg(i));
-      Wait(10);
-    }
-    QVERIFY(calls >= 1);
+    WatchingTree watching(fixture.idOf("one"));
+    TShellTreeView& tree = watching.tree;
+    tree.showFolder(fixture.idOf("two"));
+    QCOMPARE(tree.watchedDirectory(), fixture.pathOf("two"));
+    fixture.makeFolder("two/new");
+    QTRY_VERIFY(tree.findNode(fixture.idOf("two/new")));
   }
 
   void aHandlerMayStopItsOwnWatcher() {

@@ -24,7 +24,6 @@ struct TShellChangeNotifier::Shared {
   shell::WakeSignal wake;
   std::condition_variable handled;
   QString directory;
-  unsigned generation = 0;  // bumped when the directory is replaced
   bool stopped = false;
   unsigned posted = 0;
   unsigned done = 0;
@@ -32,6 +31,54 @@ struct TShellChangeNotifier::Shared {
   Handler handler;
   QObject* context = nullptr;  // alive while not stopped
 };
+
+namespace {
+
+using Shared = TShellChangeNotifier::Shared;
+
+// Runs on the user-interface thread for change `ticket`, then lets the
+// watcher thread go on.
+void RunHandler(const std::shared_ptr<Shared>& shared, unsigned ticket) {
+  bool run;
+  {
+    std::lock_guard guard(WatcherLock());
+    run = !shared->stopped;
+  }
+  if (run && shared->handler) shared->handler();
+  {
+    std::lock_guard guard(WatcherLock());
+    shared->done = ticket;
+  }
+  shared->handled.notify_all();
+}
+
+// The watcher thread: waits for a change, hands it to the user-interface
+// thread and waits until it is handled, until the notifier stops.
+void WatchUntilStopped(std::shared_ptr<Shared> shared, std::unique_ptr<shell::DirectoryWatch> watch) {
+  for (;;) {
+    {
+      std::lock_guard lock(WatcherLock());
+      if (shared->stopped) break;
+    }
+    if (shell::WaitForChangeOrWake(*watch, shared->wake) == shell::WaitResult::Woken) {
+      shared->wake.clear();
+      continue;
+    }
+    if (!watch->takeChanges()) continue;
+    std::unique_lock lock(WatcherLock());
+    if (shared->stopped) break;
+    const unsigned ticket = ++shared->posted;
+    // Posted under the lock: once stop() has taken it, nothing more is
+    // posted to a context that may be about to go.
+    QMetaObject::invokeMethod(
+        shared->context, [shared, ticket] { RunHandler(shared, ticket); }, Qt::QueuedConnection);
+    shared->handled.wait(lock, [&] { return shared->stopped || shared->done >= ticket; });
+    if (shared->stopped) break;
+  }
+  --liveThreads;
+}
+
+}  // namespace
 
 TShellChangeNotifier::TShellChangeNotifier(const QString& directory, Handler handler, QObject* context)
     : shared_(std::make_shared<Shared>()) {
@@ -43,48 +90,7 @@ TShellChangeNotifier::TShellChangeNotifier(const QString& directory, Handler han
   auto watch = std::make_unique<shell::DirectoryWatch>();
   watch->watch(directory);
   ++liveThreads;
-  std::thread([shared = shared_, watch = std::move(watch)] {
-    unsigned watchedGeneration = 0;
-    for (;;) {
-      {
-        std::lock_guard lock(WatcherLock());
-        if (shared->stopped) break;
-        if (shared->generation != watchedGeneration) {
-          watchedGeneration = shared->generation;
-          watch->watch(shared->directory);
-        }
-      }
-      if (shell::WaitForChangeOrWake(*watch, shared->wake) == shell::WaitResult::Woken) {
-        shared->wake.clear();
-        continue;
-      }
-      if (!watch->takeChanges()) continue;
-      std::unique_lock lock(WatcherLock());
-      if (shared->stopped) break;
-      const unsigned ticket = ++shared->posted;
-      // Posted under the lock: once stop() has taken it, nothing more is
-      // posted to a context that may be about to go.
-      QMetaObject::invokeMethod(
-          shared->context,
-          [shared, ticket] {
-            bool run;
-            {
-              std::lock_guard guard(WatcherLock());
-              run = !shared->stopped;
-            }
-            if (run && shared->handler) shared->handler();
-            {
-              std::lock_guard guard(WatcherLock());
-              shared->done = ticket;
-            }
-            shared->handled.notify_all();
-          },
-          Qt::QueuedConnection);
-      shared->handled.wait(lock, [&] { return shared->stopped || shared->done >= ticket; });
-      if (shared->stopped) break;
-    }
-    --liveThreads;
-  }).detach();
+  std::thread(WatchUntilStopped, shared_, std::move(watch)).detach();
 }
 
 TShellChangeNotifier::~TShellChangeNotifier() { stop(); }
@@ -96,15 +102,6 @@ void TShellChangeNotifier::stop() {
     shared_->stopped = true;
   }
   shared_->handled.notify_all();
-  shared_->wake.wake();
-}
-
-void TShellChangeNotifier::setDirectory(const QString& directory) {
-  {
-    std::lock_guard lock(WatcherLock());
-    shared_->directory = directory;
-    ++shared_->generation;
-  }
   shared_->wake.wake();
 }
 

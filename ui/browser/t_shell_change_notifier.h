@@ -22,15 +22,15 @@ class TShellChangeNotifier {
 
   // Call on the user-interface thread.
   void stop();
-  // Watches another folder from now on.
-  void setDirectory(const QString& directory);
   QString directory() const;
 
   // Watcher threads that have not ended yet, in the whole process.
   static int runningThreads();
 
- private:
+  // What the notifier and its thread share; defined with the thread.
   struct Shared;
+
+ private:
   std::shared_ptr<Shared> shared_;
 };
 
