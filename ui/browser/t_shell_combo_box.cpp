@@ -33,7 +33,7 @@ class ListPopupStyle : public QProxyStyle {
 
 }  // namespace
 
-TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent) {
+TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), ShellViewBase(this) {
   auto* style = new ListPopupStyle;
   style->setParent(this);
   setStyle(style);
@@ -47,8 +47,6 @@ TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent) {
   });
   rebuildAround({});
 }
-
-TShellComboBox::~TShellComboBox() { UnlinkView(links_, this); }
 
 void TShellComboBox::setShellTreeView(TShellTreeView* tree) { LinkViews(tree, this); }
 void TShellComboBox::setShellListView(TShellListView* list) { LinkViews(list, this); }

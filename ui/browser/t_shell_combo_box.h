@@ -3,7 +3,7 @@
 // and the chain of folders down to the one shown, each entry indented by its
 // depth below the Desktop.
 #include "ui/browser/t_shell_folder.h"
-#include "ui/browser/view_links.h"
+#include "ui/browser/shell_view_base.h"
 
 #include <QComboBox>
 #include <memory>
@@ -11,20 +11,16 @@
 
 namespace vkz {
 
-class TShellComboBox : public QComboBox {
+class TShellComboBox : public QComboBox, public ShellViewBase {
   Q_OBJECT
 
  public:
   explicit TShellComboBox(QWidget* parent = nullptr);
-  ~TShellComboBox() override;
 
   TShellTreeView* shellTreeView() const { return links_.tree; }
   void setShellTreeView(TShellTreeView* tree);
   TShellListView* shellListView() const { return links_.list; }
   void setShellListView(TShellListView* list);
-  ShellViewLinks& viewLinks() { return links_; }
-  QString root() const { return root_; }
-  void setRoot(const QString& root) { root_ = root; }
 
   int entryCount() const { return int(entries_.size()); }
   const std::shared_ptr<TShellFolder>& entryFolder(int index) const { return entries_[size_t(index)].folder; }
@@ -47,8 +43,6 @@ class TShellComboBox : public QComboBox {
   void rebuildAround(const shell::ItemIdList& absoluteId);
   void fillItems(int chosen);
 
-  ShellViewLinks links_;
-  QString root_ = QStringLiteral("rfDesktop");
   std::vector<Entry> entries_;
   shell::ItemIdList shownId_;
   bool updating_ = false;

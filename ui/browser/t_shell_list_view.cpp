@@ -8,7 +8,6 @@
 #include "ui/browser/item_actions.h"
 #include "ui/browser/name_edit_delegate.h"
 #include "ui/browser/rename_error.h"
-#include "ui/browser/t_shell_change_notifier.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/browser/update_guard.h"
@@ -17,15 +16,13 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 namespace vkz {
 
 TShellListView::TShellListView(QWidget* parent)
-    : QTreeView(parent), model_(new ShellListModel(this)), delegate_(new NameEditDelegate(this)) {
+    : QTreeView(parent), ShellViewBase(this), model_(new ShellListModel(this)), delegate_(new NameEditDelegate(this)) {
   setModel(model_);
   setItemDelegate(delegate_);
   setRootIsDecorated(false);
@@ -44,11 +41,6 @@ TShellListView::TShellListView(QWidget* parent)
   });
   rootFolder_ = TShellFolder::fromAbsoluteId({});
   listFolder();
-}
-
-TShellListView::~TShellListView() {
-  notifier_.reset();
-  UnlinkView(links_, this);
 }
 
 void TShellListView::setShellTreeView(TShellTreeView* tree) { LinkViews(this, tree); }
@@ -164,7 +156,7 @@ void TShellListView::showFolder(const shell::ItemIdList& absoluteId) {
 }
 
 void TShellListView::changeFolder(std::shared_ptr<TShellFolder> folder) {
-  finishEdit();  // a new listing would drop the editor with what was typed
+  FinishEdit(*this);  // a new listing would drop the editor with what was typed
   const UpdateGuard guard(updating_);
   if (links_.tree) links_.tree->showFolder(folder->absoluteId());
   if (links_.combo) links_.combo->showFolder(folder->absoluteId());
@@ -187,29 +179,17 @@ void TShellListView::rebuildColumns() {
   for (size_t i = 0; i < columns.size(); ++i) setColumnWidth(int(i), columns[i].heading.widthChars * charWidth);
 }
 
+// Watched anew even when the folder is the same: it may have been made again.
 void TShellListView::restartWatcher() {
-  notifier_.reset();
-  if (!autoRefresh_ || !rootFolder_) return;
-  const QString path = shell::PathOf(rootFolder_->absoluteId());
-  if (path.isEmpty()) return;
-  notifier_ = std::make_unique<TShellChangeNotifier>(path, [this] { folderChanged(); }, this);
+  const QString path = autoRefresh_ && rootFolder_ ? shell::PathOf(rootFolder_->absoluteId()) : QString();
+  watchFolder(path, this, [this] { folderChanged(); });
 }
 
-// A change made by another program waits for an edit in progress to end: it
-// neither commits half a name nor throws the editor away.
 void TShellListView::folderChanged() {
   if (state() == EditingState) {
-    rereadAfterEdit_ = true;
+    rename_.deferChange();
   } else {
     reread();
-  }
-}
-
-void TShellListView::finishEdit() {
-  if (state() != EditingState) return;
-  if (QWidget* editor = delegate_->openEditor()) {
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
 }
 
@@ -344,34 +324,18 @@ void TShellListView::runItemVerb(const std::shared_ptr<TShellFolder>& item, cons
 }
 
 void TShellListView::commitData(QWidget* editor) {
-  auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || !editingItem_) {
-    QTreeView::commitData(editor);
-    return;
-  }
-  // The rename waits until the editor is closed, so that a refused name
-  // leaves the list as it was while the error is shown.
-  pendingRename_ = PendingRename{editingItem_, line->text()};
+  if (!rename_.keep(editor)) QTreeView::commitData(editor);
 }
 
 void TShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTreeView::closeEditor(editor, hint);
-  editingItem_.reset();
-  std::exception_ptr refused;
-  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) {
-    try {
-      renameItem(pending->item, pending->name);
-    } catch (...) {
-      refused = std::current_exception();
-    }
-  }
-  if (std::exchange(rereadAfterEdit_, false)) reread();
-  if (refused) std::rethrow_exception(refused);
+  rename_.closed([this](const std::shared_ptr<TShellFolder>& item, const QString& name) { renameItem(item, name); },
+                 [this] { reread(); });
 }
 
 bool TShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool started = QTreeView::edit(index, trigger, event);
-  if (started) editingItem_ = model_->item(index.row());
+  if (started) rename_.started(model_->item(index.row()));
   return started;
 }
 

@@ -4,7 +4,8 @@
 #include "ui/browser/object_types.h"
 #include "ui/browser/shell_list_model.h"
 #include "ui/browser/t_shell_folder.h"
-#include "ui/browser/view_links.h"
+#include "ui/browser/in_place_rename.h"
+#include "ui/browser/shell_view_base.h"
 
 #include <QElapsedTimer>
 #include <QTreeView>
@@ -15,7 +16,6 @@
 namespace vkz {
 
 class NameEditDelegate;
-class TShellChangeNotifier;
 
 // A row as the list hands it out: one scratch object, refilled for every
 // request, valid only until the next one.
@@ -25,21 +25,16 @@ struct ShellListRow {
   QStringList subItems;  // sub-item k is the text of column k + 1
 };
 
-class TShellListView : public QTreeView {
+class TShellListView : public QTreeView, public ShellViewBase {
   Q_OBJECT
 
  public:
   explicit TShellListView(QWidget* parent = nullptr);
-  ~TShellListView() override;
 
   TShellTreeView* shellTreeView() const { return links_.tree; }
   void setShellTreeView(TShellTreeView* tree);
   TShellComboBox* shellComboBox() const { return links_.combo; }
   void setShellComboBox(TShellComboBox* combo);
-  ShellViewLinks& viewLinks() { return links_; }
-  QString root() const { return root_; }
-  // The only root there is: "rfDesktop", the Desktop.
-  void setRoot(const QString& root) { root_ = root; }
 
   TObjectTypes objectTypes() const { return objectTypes_; }
   void setObjectTypes(TObjectTypes types);
@@ -106,7 +101,6 @@ class TShellListView : public QTreeView {
   void rebuildColumns();
   void restartWatcher();
   void folderChanged();
-  void finishEdit();
   void renameItem(const std::shared_ptr<TShellFolder>& item, const QString& newName);
   void runMenu(int row, const QPoint& globalPos);
   void runItemVerb(const std::shared_ptr<TShellFolder>& item, const QString& verb);
@@ -116,8 +110,6 @@ class TShellListView : public QTreeView {
 
   ShellListModel* model_;
   NameEditDelegate* delegate_;
-  ShellViewLinks links_;
-  QString root_ = QStringLiteral("rfDesktop");
   std::shared_ptr<TShellFolder> rootFolder_;
   ShellListRow scratchRow_;
   TObjectTypes objectTypes_ = otFolders | otNonFolders;
@@ -129,16 +121,12 @@ class TShellListView : public QTreeView {
   bool updating_ = false;
   // The item being renamed in place: the rename goes to it, whatever row it
   // is in by then.
-  std::shared_ptr<TShellFolder> editingItem_;
-  struct PendingRename {
-    std::shared_ptr<TShellFolder> item;
-    QString name;
-  };
-  std::optional<PendingRename> pendingRename_;
-  bool rereadAfterEdit_ = false;
+  InPlaceRename<std::shared_ptr<TShellFolder>> rename_;
   QString typed_;
   QElapsedTimer typedAt_;
-  std::unique_ptr<TShellChangeNotifier> notifier_;
+
+  template <class View>
+  friend void FinishEdit(View& view);
 };
 
 }  // namespace vkz

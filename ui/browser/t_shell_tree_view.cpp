@@ -10,15 +10,12 @@
 #include "ui/browser/name_edit_delegate.h"
 #include "ui/browser/node_icon.h"
 #include "ui/browser/rename_error.h"
-#include "ui/browser/t_shell_change_notifier.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/update_guard.h"
 
 #include <QContextMenuEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <exception>
 #include <utility>
 
 namespace vkz {
@@ -50,7 +47,8 @@ void CollectExpanded(QTreeWidgetItem* node, std::vector<shell::ItemIdList>& expa
 
 }  // namespace
 
-TShellTreeView::TShellTreeView(QWidget* parent) : QTreeWidget(parent), delegate_(new NameEditDelegate(this)) {
+TShellTreeView::TShellTreeView(QWidget* parent)
+    : QTreeWidget(parent), ShellViewBase(this), delegate_(new NameEditDelegate(this)) {
   setItemDelegate(delegate_);
   setHeaderHidden(true);
   setColumnCount(1);
@@ -68,11 +66,6 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeWidget(parent), delegate_
     selectionMoved(AsNode(current));
   });
   buildTopNode();
-}
-
-TShellTreeView::~TShellTreeView() {
-  notifier_.reset();
-  UnlinkView(links_, this);
 }
 
 void TShellTreeView::setShellListView(TShellListView* list) { LinkViews(list, this); }
@@ -181,31 +174,16 @@ void TShellTreeView::selectionMoved(ShellTreeNode* node) {
 void TShellTreeView::restartWatcher() {
   const ShellTreeNode* node = selectedNode();
   const QString path = autoRefresh_ && node ? shell::PathOf(node->folder()->absoluteId()) : QString();
-  if (notifier_ && notifier_->directory() == path) return;
-  notifier_.reset();  // stopped before the next one starts
-  if (path.isEmpty()) return;
-  notifier_ = std::make_unique<TShellChangeNotifier>(path, [this] { folderChanged(); }, this);
+  if (watchedDirectory() != path) watchFolder(path, this, [this] { folderChanged(); });
 }
 
-// A change made by another program waits for an edit in progress to end: it
-// neither commits half a name nor throws the editor away.
 void TShellTreeView::folderChanged() {
   if (state() == EditingState) {
-    rebuildAfterEdit_ = true;
+    rename_.deferChange();
   } else if (ShellTreeNode* selected = selectedNode()) {
     rebuildNode(selected);
   }
 }
-
-void TShellTreeView::finishEdit() {
-  if (state() != EditingState) return;
-  if (QWidget* editor = delegate_->openEditor()) {
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
-}
-
-QString TShellTreeView::watchedDirectory() const { return notifier_ ? notifier_->directory() : QString(); }
 
 void TShellTreeView::reexpand(ShellTreeNode* node, const std::vector<shell::ItemIdList>& expanded) {
   if (!Contains(expanded, node->folder()->absoluteId())) return;
@@ -294,7 +272,7 @@ void TShellTreeView::runVerb(ShellTreeNode* node, const QString& verb) {
     editItem(node);
     return;
   }
-  finishEdit();
+  FinishEdit(*this);
   // The verb may run an event loop (the properties dialog, an error box):
   // the node is found again afterwards.
   const shell::VerbResult result = RunItemVerb(this, *item, verb);
@@ -310,33 +288,18 @@ void TShellTreeView::runVerb(ShellTreeNode* node, const QString& verb) {
 
 bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool started = QTreeWidget::edit(index, trigger, event);
-  if (started) editingId_ = AsNode(itemFromIndex(index))->folder()->absoluteId();
+  if (started) rename_.started(AsNode(itemFromIndex(index))->folder()->absoluteId());
   return started;
 }
 
 void TShellTreeView::commitData(QWidget* editor) {
-  auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || !editingId_) {
-    QTreeWidget::commitData(editor);
-    return;
-  }
-  // Renamed once the editor is closed; see the list.
-  pendingRename_ = PendingRename{*editingId_, line->text()};
+  if (!rename_.keep(editor)) QTreeWidget::commitData(editor);
 }
 
 void TShellTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTreeWidget::closeEditor(editor, hint);
-  editingId_.reset();
-  std::exception_ptr refused;
-  if (const auto pending = std::exchange(pendingRename_, std::nullopt)) {
-    try {
-      renameNode(findNode(pending->id), pending->name);
-    } catch (...) {
-      refused = std::current_exception();
-    }
-  }
-  if (std::exchange(rebuildAfterEdit_, false)) folderChanged();
-  if (refused) std::rethrow_exception(refused);
+  rename_.closed([this](const shell::ItemIdList& id, const QString& name) { renameNode(findNode(id), name); },
+                 [this] { folderChanged(); });
 }
 
 }  // namespace vkz

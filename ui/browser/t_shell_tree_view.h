@@ -5,7 +5,8 @@
 #include "ui/browser/object_types.h"
 #include "ui/browser/shell_tree_node.h"
 #include "ui/browser/t_shell_folder.h"
-#include "ui/browser/view_links.h"
+#include "ui/browser/in_place_rename.h"
+#include "ui/browser/shell_view_base.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -16,22 +17,17 @@
 namespace vkz {
 
 class NameEditDelegate;
-class TShellChangeNotifier;
 
-class TShellTreeView : public QTreeWidget {
+class TShellTreeView : public QTreeWidget, public ShellViewBase {
   Q_OBJECT
 
  public:
   explicit TShellTreeView(QWidget* parent = nullptr);
-  ~TShellTreeView() override;
 
   TShellListView* shellListView() const { return links_.list; }
   void setShellListView(TShellListView* list);
   TShellComboBox* shellComboBox() const { return links_.combo; }
   void setShellComboBox(TShellComboBox* combo);
-  ShellViewLinks& viewLinks() { return links_; }
-  QString root() const { return root_; }
-  void setRoot(const QString& root) { root_ = root; }
 
   TObjectTypes objectTypes() const { return objectTypes_; }
   void setObjectTypes(TObjectTypes types) { objectTypes_ = types; }
@@ -62,8 +58,6 @@ class TShellTreeView : public QTreeWidget {
   void renameNode(ShellTreeNode* node, const QString& newName);
   // What picking a verb of the item menu does to the node.
   void runVerb(ShellTreeNode* node, const QString& verb);
-  // The folder being watched, or "" when none is.
-  QString watchedDirectory() const;
 
  signals:
   // The selection has moved; comes ChangeDelay milliseconds later.
@@ -83,12 +77,9 @@ class TShellTreeView : public QTreeWidget {
   void selectionMoved(ShellTreeNode* node);
   void restartWatcher();
   void folderChanged();
-  void finishEdit();
   void runMenu(ShellTreeNode* node, const QPoint& globalPos);
   void reexpand(ShellTreeNode* node, const std::vector<shell::ItemIdList>& expanded);
 
-  ShellViewLinks links_;
-  QString root_ = QStringLiteral("rfDesktop");
   TObjectTypes objectTypes_ = otFolders;
   bool autoRefresh_ = false;
   bool rightClickSelect_ = true;
@@ -98,14 +89,10 @@ class TShellTreeView : public QTreeWidget {
   NameEditDelegate* delegate_;
   // Nodes are deleted and made anew under an edit or a menu: they are found
   // again by absolute id, never kept by pointer across an event loop.
-  std::optional<shell::ItemIdList> editingId_;
-  struct PendingRename {
-    shell::ItemIdList id;
-    QString name;
-  };
-  std::optional<PendingRename> pendingRename_;
-  bool rebuildAfterEdit_ = false;
-  std::unique_ptr<TShellChangeNotifier> notifier_;
+  InPlaceRename<shell::ItemIdList> rename_;
+
+  template <class View>
+  friend void FinishEdit(View& view);
 };
 
 }  // namespace vkz
