@@ -6,9 +6,9 @@
 
 namespace vkz::ui {
 
-void AddSelectedFiles(TShellListView& list, ListPackEntries& entries) {
+void AddSelectedFiles(browser::TShellListView& list, ListPackEntries& entries) {
   for (const int row : list.selectedRows()) {
-    const TShellFolder& item = *list.item(row);
+    const browser::TShellFolder& item = *list.item(row);
     const QString name = item.inFolderName();
     if (entries.HasName(name) || item.isFolder()) continue;
     const QString path = item.parsingPath();

@@ -1,6 +1,6 @@
 #pragma once
 // The processing list's add command, over the folder browser's list.
-namespace vkz {
+namespace vkz::browser {
 class TShellListView;
 }
 
@@ -14,6 +14,6 @@ class ListPackEntries;
 // skipped without a word. Every row looked at ends deselected. One pass: the
 // selection is read once, a listed name (entries added by this command
 // included) is a look-up, and the selection is cleared once.
-void AddSelectedFiles(TShellListView& list, ListPackEntries& entries);
+void AddSelectedFiles(browser::TShellListView& list, ListPackEntries& entries);
 
 }  // namespace vkz::ui

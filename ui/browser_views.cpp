@@ -15,17 +15,17 @@ void Place(QWidget* view, const char* name, QRect geometry) {
   view->setGeometry(geometry);
 }
 
-TShellComboBox* Combo(QWidget* parent) {
-  auto* combo = new TShellComboBox(parent);
+browser::TShellComboBox* Combo(QWidget* parent) {
+  auto* combo = new browser::TShellComboBox(parent);
   combo->setMaxVisibleItems(8);
   Place(combo, "ShellComboBox1", QRect(8, 104, 221, 22));
   return combo;
 }
 
 // Folders only; it does not watch its folder, the list has F5 and "Segarkan".
-TShellTreeView* Tree(QWidget* parent) {
-  auto* tree = new TShellTreeView(parent);
-  tree->setObjectTypes(otFolders);
+browser::TShellTreeView* Tree(QWidget* parent) {
+  auto* tree = new browser::TShellTreeView(parent);
+  tree->setObjectTypes(browser::otFolders);
   tree->setAutoRefresh(false);
   tree->setChangeDelay(50);
   tree->setIndentation(19);
@@ -37,9 +37,9 @@ TShellTreeView* Tree(QWidget* parent) {
 
 // Folders and files, sorted, names editable in place, the selection kept
 // visible without the focus, several rows selectable.
-TShellListView* List(QWidget* parent) {
-  auto* list = new TShellListView(parent);
-  list->setObjectTypes(otFolders | otNonFolders);
+browser::TShellListView* List(QWidget* parent) {
+  auto* list = new browser::TShellListView(parent);
+  list->setObjectTypes(browser::otFolders | browser::otNonFolders);
   list->setSorted(true);
   list->setReadOnly(false);
   list->setHideSelection(false);

@@ -3,18 +3,18 @@
 // that the window does not depend on how they are made.
 class QWidget;
 
-namespace vkz {
+namespace vkz::browser {
 class TShellComboBox;
 class TShellListView;
 class TShellTreeView;
-}  // namespace vkz
+}  // namespace vkz::browser
 
 namespace vkz::ui {
 
 struct BrowserViews {
-  TShellComboBox* comboBox = nullptr;  // ShellComboBox1: the shown folder and its ancestors
-  TShellTreeView* treeView = nullptr;  // ShellTreeView1: the folder tree
-  TShellListView* listView = nullptr;  // ShellListView1: the shown folder's contents, details view
+  browser::TShellComboBox* comboBox = nullptr;  // ShellComboBox1: the shown folder and its ancestors
+  browser::TShellTreeView* treeView = nullptr;  // ShellTreeView1: the folder tree
+  browser::TShellListView* listView = nullptr;  // ShellListView1: the shown folder's contents, details view
 };
 
 // Builds the views as children of `parent`, named, placed and sized as the

@@ -38,7 +38,7 @@ QPixmap DragPicture(const QWidget* list, const QIcon& icon, const QString& name,
 
 }  // namespace
 
-FileDragSource::FileDragSource(TShellListView* list) : QObject(list), list_(list) {
+FileDragSource::FileDragSource(browser::TShellListView* list) : QObject(list), list_(list) {
   dragRunner_ = [](QDrag& drag) { return drag.exec(Qt::CopyAction); };
   list->viewport()->installEventFilter(this);
 }

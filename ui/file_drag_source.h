@@ -11,7 +11,7 @@
 class QDrag;
 class QMouseEvent;
 
-namespace vkz {
+namespace vkz::browser {
 class TShellListView;
 }
 
@@ -22,7 +22,7 @@ class FileDragSource : public QObject {
 
  public:
   // Owned by the list.
-  explicit FileDragSource(TShellListView* list);
+  explicit FileDragSource(browser::TShellListView* list);
 
   // Runs a started drag; the default is the toolkit's drag loop, which
   // returns when the mouse is released. Tests replace it.
@@ -38,7 +38,7 @@ class FileDragSource : public QObject {
   bool Release(QMouseEvent* event);
   void StartDrag();
 
-  TShellListView* list_;
+  browser::TShellListView* list_;
   DragRunner dragRunner_;
   bool pressed_ = false;
   bool pressHeldBack_ = false;

@@ -107,7 +107,7 @@ std::string ListPackEntries::TotalSizeText() const { return totalField_->text().
 void ListPackEntries::Append(const QString& name, const QString& sizeText, const QString& path) {
   QTreeWidgetItem* row = MakeRow(name, sizeText, path);
   {
-    const UpdateGuard counted(appending_);
+    const browser::UpdateGuard counted(appending_);
     listPack_->addTopLevelItem(row);
   }
   if (!namesStale_) ++names_[name];
@@ -118,7 +118,7 @@ void ListPackEntries::Append(const std::vector<NewEntry>& entries) {
   rows.reserve(qsizetype(entries.size()));
   for (const NewEntry& entry : entries) rows.append(MakeRow(entry.name, entry.sizeText, entry.path));
   {
-    const UpdateGuard counted(appending_);
+    const browser::UpdateGuard counted(appending_);
     listPack_->addTopLevelItems(rows);
   }
   if (namesStale_) return;

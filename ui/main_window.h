@@ -21,10 +21,13 @@ namespace vkz {
 class RunState;
 class FileSystem;
 class Clock;
+}  // namespace vkz
+
+namespace vkz::browser {
 class TShellComboBox;
 class TShellListView;
 class TShellTreeView;
-}  // namespace vkz
+}  // namespace vkz::browser
 
 namespace vkz::ui {
 
@@ -82,8 +85,8 @@ class TformMain : public QMainWindow {
   QToolButton* spbtnExtract = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* Label1 = nullptr;
-  TShellTreeView* ShellTreeView1 = nullptr;
-  TShellListView* ShellListView1 = nullptr;
+  browser::TShellTreeView* ShellTreeView1 = nullptr;
+  browser::TShellListView* ShellListView1 = nullptr;
   QLabel* Label2 = nullptr;
   QToolButton* addButt = nullptr;
   QToolButton* RmvButt = nullptr;
@@ -98,7 +101,7 @@ class TformMain : public QMainWindow {
   QAction* N3 = nullptr;
   QToolButton* upButtSp = nullptr;
   QFrame* Bevel1 = nullptr;
-  TShellComboBox* ShellComboBox1 = nullptr;
+  browser::TShellComboBox* ShellComboBox1 = nullptr;
   QToolButton* refButt = nullptr;
 
  public slots:

@@ -26,11 +26,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
 
 // A tree of folders only, not linked to any other view, that watches its
 // selected folder.
-TShellTreeView* FolderTree(QWidget* parent) {
-  auto* tree = new TShellTreeView(parent);
+browser::TShellTreeView* FolderTree(QWidget* parent) {
+  auto* tree = new browser::TShellTreeView(parent);
   tree->setObjectName(QStringLiteral("targetTreeView"));
   tree->setGeometry(8, 32, 233, 233);
-  tree->setObjectTypes(otFolders);
+  tree->setObjectTypes(browser::otFolders);
   tree->setRoot(QStringLiteral("rfDesktop"));
   tree->setIndentation(19);
   tree->setRightClickSelect(true);
@@ -59,7 +59,7 @@ TtargetDirectory::TtargetDirectory(QWidget* mainWindow) {
   setTabOrder(okeButt, cancelButt);
 
   connect(targetTreeView, &QTreeWidget::itemClicked, this, &TtargetDirectory::targetTreeViewClick);
-  connect(targetTreeView, &TShellTreeView::changed, this, &TtargetDirectory::targetTreeViewChange);
+  connect(targetTreeView, &browser::TShellTreeView::changed, this, &TtargetDirectory::targetTreeViewChange);
   connect(okeButt, &QPushButton::clicked, this, &TtargetDirectory::okeButtClick);
   connect(cancelButt, &QPushButton::clicked, this, &TtargetDirectory::cancelButtClick);
   new MainWindowBlocker(this, mainWindow);

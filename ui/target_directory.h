@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidgetItem;
 
-namespace vkz {
+namespace vkz::browser {
 class TShellTreeView;
 }
 
@@ -25,7 +25,7 @@ class TtargetDirectory : public QWidget {
   static constexpr QSize kOuterSize{257, 359};
 
   QLabel* Label1 = nullptr;
-  TShellTreeView* targetTreeView = nullptr;
+  browser::TShellTreeView* targetTreeView = nullptr;
   QPushButton* okeButt = nullptr;
   QPushButton* cancelButt = nullptr;
 

@@ -39,7 +39,7 @@ void PrepareApplication() {
   InitResources();
   InstallFonts();
   QApplication::setFont(WindowFont());
-  SetUpShellBrowser();
+  browser::SetUpShellBrowser();
 }
 
 void CreateWindows() {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace vkz {
+namespace vkz::browser {
 
 // Turns the letters a to z into capitals and nothing else, as the list's
 // type-ahead compares names.
@@ -13,4 +13,4 @@ inline QString AsciiUpper(const QString& text) {
   return upper;
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

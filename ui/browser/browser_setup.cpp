@@ -5,7 +5,7 @@
 
 #include <QFileIconProvider>
 
-namespace vkz {
+namespace vkz::browser {
 
 void SetUpShellBrowser() {
   static const QFileIconProvider styleIcons;
@@ -13,4 +13,4 @@ void SetUpShellBrowser() {
   TShellFolder::desktop();
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -1,8 +1,8 @@
 #pragma once
 // Once per program, after the application object exists: the widget style's
 // file icons stand behind the icon theme.
-namespace vkz {
+namespace vkz::browser {
 
 void SetUpShellBrowser();
 
-}  // namespace vkz
+}  // namespace vkz::browser

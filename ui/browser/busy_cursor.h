@@ -2,7 +2,7 @@
 // The hourglass while a folder is read; nothing without a GUI application.
 #include <QGuiApplication>
 
-namespace vkz {
+namespace vkz::browser {
 
 class BusyCursor {
  public:
@@ -19,4 +19,4 @@ class BusyCursor {
   bool shown_;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

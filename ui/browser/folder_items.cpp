@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vkz {
+namespace vkz::browser {
 
 void SortElements(const shell::Folder& folder, std::vector<shell::IdElement>& elements, bool foldersFirst) {
   // Keys are made once per name; the sort moves only indexes.
@@ -58,4 +58,4 @@ std::vector<ListColumn> DefaultColumns(const shell::Folder* provider) {
   return columns;
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

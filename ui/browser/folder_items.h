@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace vkz {
+namespace vkz::browser {
 
 // Orders elements by the folder's comparison on column 0; with foldersFirst,
 // every folder comes before every non-folder.
@@ -22,4 +22,4 @@ std::vector<std::shared_ptr<TShellFolder>> ReadFolderItems(const std::shared_ptr
 // shown by default, one that is not; empty and repeated headings skipped.
 std::vector<ListColumn> DefaultColumns(const shell::Folder* provider);
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace vkz {
+namespace vkz::browser {
 
 template <class Key>
 class InPlaceRename {
@@ -70,4 +70,4 @@ void FinishEdit(View& view) {
   }
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

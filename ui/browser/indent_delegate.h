@@ -2,7 +2,7 @@
 // Draws an entry of the combo's drop-down list moved right by its indent.
 #include <QStyledItemDelegate>
 
-namespace vkz {
+namespace vkz::browser {
 
 inline constexpr int kIndentRole = Qt::UserRole + 1;
 inline constexpr int kIndentStep = 10;  // pixels per level
@@ -18,4 +18,4 @@ class IndentDelegate : public QStyledItemDelegate {
   }
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

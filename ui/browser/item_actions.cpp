@@ -6,7 +6,7 @@
 
 #include <QMenu>
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 void RaiseOpenerFailure(const QString& text) { throw VkzError(text.toStdString()); }
@@ -48,4 +48,4 @@ void ShowItemProperties(QWidget* parent, const TShellFolder& item) {
   dialog.exec();
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

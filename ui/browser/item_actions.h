@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace vkz {
+namespace vkz::browser {
 
 // Shows the item menu at a screen position; the chosen verb, or "" for none.
 QString ChooseItemVerb(QWidget* parent, const TShellFolder& item, const QPoint& globalPos);
@@ -23,4 +23,4 @@ void ReportProblem(const shell::VerbResult& result);
 void OpenItem(const TShellFolder& item);
 void ShowItemProperties(QWidget* parent, const TShellFolder& item);
 
-}  // namespace vkz
+}  // namespace vkz::browser

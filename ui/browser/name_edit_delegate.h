@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-namespace vkz {
+namespace vkz::browser {
 
 class NameEditDelegate : public QStyledItemDelegate {
  public:
@@ -23,4 +23,4 @@ class NameEditDelegate : public QStyledItemDelegate {
   mutable QPointer<QWidget> editor_;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

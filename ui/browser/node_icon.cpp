@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 // The one overlay every shared item wears.
@@ -37,4 +37,4 @@ QIcon NodeIcon(const TShellFolder& folder, bool shared) {
   return icon;
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

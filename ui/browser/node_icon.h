@@ -5,10 +5,10 @@
 
 #include <QIcon>
 
-namespace vkz {
+namespace vkz::browser {
 
 inline constexpr int kSmallIconSize = 16;
 
 QIcon NodeIcon(const TShellFolder& folder, bool shared);
 
-}  // namespace vkz
+}  // namespace vkz::browser

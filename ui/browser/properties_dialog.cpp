@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 // A file may be called "<b>x": names are never read as markup.
@@ -42,4 +42,4 @@ PropertiesDialog::PropertiesDialog(const shell::ItemProperties& properties, cons
   layout->addWidget(buttons);
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QIcon>
 
-namespace vkz {
+namespace vkz::browser {
 
 class PropertiesDialog : public QDialog {
   Q_OBJECT
@@ -14,4 +14,4 @@ class PropertiesDialog : public QDialog {
   PropertiesDialog(const shell::ItemProperties& properties, const QIcon& icon, QWidget* parent = nullptr);
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

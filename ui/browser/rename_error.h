@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace vkz {
+namespace vkz::browser {
 
 inline constexpr const char* kRenameFailed = "Rename to %1 failed";
 // Asked before the shell: the shell's own refusal would name no name.
@@ -15,4 +15,4 @@ inline constexpr const char* kEmptyName = "The new name cannot be empty";
 
 [[noreturn]] inline void ThrowEmptyName() { throw VkzError(kEmptyName); }
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 Qt::Alignment AlignmentOf(shell::ColumnAlign align) {
@@ -105,4 +105,4 @@ void ShellListModel::dropRow(int row) {
   endRemoveRows();
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace vkz {
+namespace vkz::browser {
 
 struct ListColumn {
   int shellColumn = 0;  // the details provider's column number
@@ -52,4 +52,4 @@ class ShellListModel : public QAbstractTableModel {
   int detailCount_ = 0;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -5,7 +5,7 @@
 #include <QTreeWidgetItem>
 #include <memory>
 
-namespace vkz {
+namespace vkz::browser {
 
 class ShellTreeNode : public QTreeWidgetItem {
  public:
@@ -20,4 +20,4 @@ class ShellTreeNode : public QTreeWidgetItem {
   bool populated_ = false;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

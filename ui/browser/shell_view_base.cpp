@@ -2,7 +2,7 @@
 
 #include "ui/browser/t_shell_change_notifier.h"
 
-namespace vkz {
+namespace vkz::browser {
 
 ShellViewBase::ShellViewBase(const void* view) : view_(view) {}
 
@@ -19,4 +19,4 @@ void ShellViewBase::watchFolder(const QString& path, QObject* context, std::func
   notifier_ = std::make_unique<TShellChangeNotifier>(path, std::move(changed), context);
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -9,7 +9,7 @@
 
 class QObject;
 
-namespace vkz {
+namespace vkz::browser {
 
 class TShellChangeNotifier;
 
@@ -44,4 +44,4 @@ class ShellViewBase {
   std::unique_ptr<TShellChangeNotifier> notifier_;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

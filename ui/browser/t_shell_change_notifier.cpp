@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <thread>
 
-namespace vkz {
+namespace vkz::browser {
 
 std::mutex& WatcherLock() {
   static std::mutex lock;
@@ -112,4 +112,4 @@ QString TShellChangeNotifier::directory() const {
 
 int TShellChangeNotifier::runningThreads() { return liveThreads.load(); }
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace vkz {
+namespace vkz::browser {
 
 class TShellChangeNotifier {
  public:
@@ -34,4 +34,4 @@ class TShellChangeNotifier {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -14,7 +14,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 // Styles whose combo pops up like a menu show every entry and ignore the
@@ -125,4 +125,4 @@ void TShellComboBox::fillItems(int chosen) {
   shownId_ = entries_[size_t(chosen)].folder->absoluteId();
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

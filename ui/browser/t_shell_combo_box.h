@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace vkz {
+namespace vkz::browser {
 
 class TShellComboBox : public QComboBox, public ShellViewBase {
   Q_OBJECT
@@ -48,4 +48,4 @@ class TShellComboBox : public QComboBox, public ShellViewBase {
   bool updating_ = false;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

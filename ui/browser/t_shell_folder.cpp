@@ -1,6 +1,6 @@
 #include "ui/browser/t_shell_folder.h"
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 constexpr const char* kNoParentFolder = "parentfolder = nil";
@@ -119,4 +119,4 @@ bool SameFolder(std::span<const shell::IdElement> a, std::span<const shell::IdEl
   return shell::Folder::Desktop()->compareIds(a, b) == 0;
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

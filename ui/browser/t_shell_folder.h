@@ -12,7 +12,7 @@
 #include <memory>
 #include <span>
 
-namespace vkz {
+namespace vkz::browser {
 
 class TShellFolder {
  public:
@@ -77,4 +77,4 @@ inline std::span<const shell::IdElement> Ancestor(const shell::ItemIdList& id, s
   return std::span<const shell::IdElement>(id).first(depth);
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

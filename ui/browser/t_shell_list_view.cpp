@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace vkz {
+namespace vkz::browser {
 
 TShellListView::TShellListView(QWidget* parent)
     : QTreeView(parent), ShellViewBase(this), model_(new ShellListModel(this)), delegate_(new NameEditDelegate(this)) {
@@ -339,4 +339,4 @@ bool TShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent*
   return started;
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

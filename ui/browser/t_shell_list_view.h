@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace vkz {
+namespace vkz::browser {
 
 class NameEditDelegate;
 
@@ -129,4 +129,4 @@ class TShellListView : public QTreeView, public ShellViewBase {
   friend void FinishEdit(View& view);
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

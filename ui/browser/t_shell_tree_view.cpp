@@ -18,7 +18,7 @@
 #include <QMouseEvent>
 #include <utility>
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 constexpr int kIndent = 19;
@@ -302,4 +302,4 @@ void TShellTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
                  [this] { folderChanged(); });
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

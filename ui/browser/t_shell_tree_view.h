@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace vkz {
+namespace vkz::browser {
 
 class NameEditDelegate;
 
@@ -95,4 +95,4 @@ class TShellTreeView : public QTreeWidget, public ShellViewBase {
   friend void FinishEdit(View& view);
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -1,7 +1,7 @@
 #pragma once
 // Sets a view's guard flag for the length of a scope, so that the view ignores
 // requests from the views it is itself updating.
-namespace vkz {
+namespace vkz::browser {
 
 class UpdateGuard {
  public:
@@ -15,4 +15,4 @@ class UpdateGuard {
   bool was_;
 };
 
-}  // namespace vkz
+}  // namespace vkz::browser

@@ -4,7 +4,7 @@
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
 
-namespace vkz {
+namespace vkz::browser {
 namespace {
 
 // Points `from`'s slot at `to` and `to`'s back slot at `from`, clearing the
@@ -46,4 +46,4 @@ void UnlinkView(const ShellViewLinks& links, const void* view) {
   if (links.combo) forget(links.combo->viewLinks());
 }
 
-}  // namespace vkz
+}  // namespace vkz::browser

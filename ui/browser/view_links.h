@@ -2,7 +2,7 @@
 // The links between the three views. Linking one view to another also sets
 // the back reference and hands the other view this view's Root; a view that
 // goes unlinks itself from the others.
-namespace vkz {
+namespace vkz::browser {
 
 class TShellComboBox;
 class TShellListView;
@@ -20,4 +20,4 @@ void LinkViews(TShellTreeView* tree, TShellComboBox* combo);
 // Before a view goes: nothing may keep pointing at it.
 void UnlinkView(const ShellViewLinks& links, const void* view);
 
-}  // namespace vkz
+}  // namespace vkz::browser
