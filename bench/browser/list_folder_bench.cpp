@@ -22,7 +22,7 @@ void BM_ListFolderOf100kFiles(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto list = std::make_unique<vkz::TShellListView>();
+    auto list = std::make_unique<vkz::browser::TShellListView>();
     list->resize(449, 249);
     list->show();
     QCoreApplication::processEvents();
@@ -48,7 +48,7 @@ BENCHMARK(BM_ListFolderOf100kFiles)->Unit(benchmark::kMillisecond)->Iterations(5
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  vkz::SetUpShellBrowser();
+  vkz::browser::SetUpShellBrowser();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -46,7 +46,7 @@ struct ProcessingList {
 };
 
 void BM_AddEverySelectedRow(benchmark::State& state) {
-  vkz::TShellListView list;
+  vkz::browser::TShellListView list;
   list.showFolder(vkz::shell::IdListFromPath(vkz::bench::BigFolder(kRows, 0)));
   for (auto _ : state) {
     state.PauseTiming();
@@ -114,7 +114,7 @@ BENCHMARK(BM_TotalOf100kEntries)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  vkz::SetUpShellBrowser();
+  vkz::browser::SetUpShellBrowser();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 using namespace vkz;
+using namespace vkz::browser;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 using namespace vkz;
+using namespace vkz::browser;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 using namespace vkz;
+using namespace vkz::browser;
 
 namespace {
 

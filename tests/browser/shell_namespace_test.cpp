@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 using namespace vkz;
+using namespace vkz::browser;
 using namespace vkz::shell;
 
 namespace {

@@ -20,7 +20,7 @@ void RemoveTree(const QString& path);
   int main(int argc, char** argv) {                     \
     vkz::test::UseTemporaryHome();                      \
     QApplication app(argc, argv);                       \
-    vkz::SetUpShellBrowser();                           \
+    vkz::browser::SetUpShellBrowser();                  \
     TestClass test;                                     \
     return QTest::qExec(&test, argc, argv);             \
   }

@@ -272,7 +272,7 @@ class CommandsTest : public QObject {
     WriteFile(dir.filePath("data.txt"), 2048);
     WriteFile(dir.filePath("Data.TXT"), 1);
     WriteFile(dir.filePath("lain/data.txt"), 5);
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     list->showFolder(vkz::shell::IdListFromPath(dir.path()));
     SelectRows(list, {"lain", "data.txt", "Data.TXT"});
     QTest::mouseClick(formMain->addButt, Qt::LeftButton);
@@ -300,7 +300,7 @@ class CommandsTest : public QObject {
     QCOMPARE(targetDirectory->okeButt->text(), QString("Setuju"));
     QCOMPARE(targetDirectory->cancelButt->text(), QString("Batal"));
     QVERIFY(targetDirectory->targetTreeView->autoRefresh());
-    vkz::TShellTreeView* tree = targetDirectory->targetTreeView;
+    vkz::browser::TShellTreeView* tree = targetDirectory->targetTreeView;
     QVERIFY(ClickNodePath(tree, {"Computer"}));
     QTRY_VERIFY(tree->selectedShellItem());
     QCOMPARE(tree->selectedShellItem()->parsingPath(), QString("Computer"));  // virtual: its plain name

@@ -122,7 +122,7 @@ class EndToEndTest : public QObject {
     WriteFile(work.filePath("catatan.txt"), "bukan arsip");
 
     // Browse: the Desktop is shown first; a double-click opens the folder.
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     QVERIFY(RowOf(list, folder) >= 0);
     DoubleClickRow(list, RowOf(list, folder));
     QTRY_COMPARE(list->rootFolder()->parsingPath(), work.path());

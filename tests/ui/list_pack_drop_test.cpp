@@ -136,7 +136,7 @@ class ListPackDropTest : public QObject {
   // files, in the list's order, and both rows still selected. A press on a
   // selected row without a drag still reaches the list.
   void folderListRowsDragTheirFiles() {
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     list->reread();
     SelectRows(list, {"seret2.txt", "seret1.txt"});
     QList<QUrl> dragged;

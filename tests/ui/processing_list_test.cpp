@@ -83,7 +83,7 @@ class ProcessingListTest : public QObject {
     QVERIFY(::mkdir(QByteArray(folder + "/keluar\xff").constData(), 0755) == 0);
     const QString e9 = vkz::shell::DecodeFileName("caf\xe9.txt");
     const QString e8 = vkz::shell::DecodeFileName("caf\xe8.txt");
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     ShowFolder(work.path());
     SelectRows(list, {e9, e8});
     DialogScript noError;
@@ -134,7 +134,7 @@ class ProcessingListTest : public QObject {
     for (const QString& name : files) WriteRaw(QFile::encodeName(work.filePath(name)), "x");
     for (const char* sub : {"d1", "d2"}) QVERIFY(QDir(work.path()).mkdir(sub));
     AddListEntry("f007.dat", "9 KB", "/elsewhere/f007.dat");
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     ShowFolder(work.path());
     list->selectAll();
     QCOMPARE(list->selectedCount(), 402);
@@ -153,7 +153,7 @@ class ProcessingListTest : public QObject {
   void listedNamesFollowEveryWayRowsComeAndGo() {
     QTemporaryDir work(QDir::homePath() + "/Desktop/nama-XXXXXX");
     WriteRaw(QFile::encodeName(work.filePath("a.txt")), "x");
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     ShowFolder(work.path());
     AddListEntry("a.txt", "1 KB", "/elsewhere/a.txt");  // not through the add command
     SelectRows(list, {"a.txt"});
@@ -200,7 +200,7 @@ class ProcessingListTest : public QObject {
     QTemporaryDir work(QDir::homePath() + "/Desktop/buka-XXXXXX");
     WriteRaw(QFile::encodeName(work.filePath("data.bin")), QByteArray(3, '\0'));
     const vkz::test::StubOpener opener(3);
-    vkz::TShellListView* list = formMain->ShellListView1;
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
     ShowFolder(work.path());
     DialogScript box;
     box.press(QMessageBox::Ok);

@@ -78,7 +78,7 @@ void PressInMainWindow(int key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(focus, Qt::Key(key), modifiers);
 }
 
-int RowOf(vkz::TShellListView* list, const QString& name) {
+int RowOf(vkz::browser::TShellListView* list, const QString& name) {
   for (int row = 0; row < list->itemCount(); ++row) {
     if (list->item(row)->inFolderName() == name) return row;
   }
@@ -87,7 +87,7 @@ int RowOf(vkz::TShellListView* list, const QString& name) {
 
 namespace {
 
-QPoint RowCentre(vkz::TShellListView* list, int row) {
+QPoint RowCentre(vkz::browser::TShellListView* list, int row) {
   const QModelIndex index = list->model()->index(row, 0);
   list->scrollTo(index);
   return list->visualRect(index).center();
@@ -95,23 +95,23 @@ QPoint RowCentre(vkz::TShellListView* list, int row) {
 
 }  // namespace
 
-void ClickRow(vkz::TShellListView* list, int row, Qt::KeyboardModifiers modifiers) {
+void ClickRow(vkz::browser::TShellListView* list, int row, Qt::KeyboardModifiers modifiers) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowCentre(list, row));
 }
 
-void DoubleClickRow(vkz::TShellListView* list, int row) {
+void DoubleClickRow(vkz::browser::TShellListView* list, int row) {
   const QPoint at = RowCentre(list, row);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-void SelectRows(vkz::TShellListView* list, const QStringList& names) {
+void SelectRows(vkz::browser::TShellListView* list, const QStringList& names) {
   for (qsizetype i = 0; i < names.size(); ++i) {
     ClickRow(list, RowOf(list, names[i]), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
   }
 }
 
-QTreeWidgetItem* ClickNodePath(vkz::TShellTreeView* tree, const QStringList& names) {
+QTreeWidgetItem* ClickNodePath(vkz::browser::TShellTreeView* tree, const QStringList& names) {
   QTreeWidgetItem* node = tree->topLevelItem(0);
   for (const QString& name : names) {
     tree->expandItem(node);

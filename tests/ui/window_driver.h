@@ -12,10 +12,10 @@
 
 class QTreeWidgetItem;
 
-namespace vkz {
+namespace vkz::browser {
 class TShellListView;
 class TShellTreeView;
-}  // namespace vkz
+}  // namespace vkz::browser
 
 struct SeenBox {
   QMessageBox::Icon icon;
@@ -62,14 +62,14 @@ bool BecomesActive(QWidget* window);
 void PressInMainWindow(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The list's row showing the item of that name, or -1.
-int RowOf(vkz::TShellListView* list, const QString& name);
-void ClickRow(vkz::TShellListView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void DoubleClickRow(vkz::TShellListView* list, int row);
+int RowOf(vkz::browser::TShellListView* list, const QString& name);
+void ClickRow(vkz::browser::TShellListView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void DoubleClickRow(vkz::browser::TShellListView* list, int row);
 // Selects the named rows the way a user does: a click, then Ctrl+clicks.
-void SelectRows(vkz::TShellListView* list, const QStringList& names);
+void SelectRows(vkz::browser::TShellListView* list, const QStringList& names);
 
 // Opens the tree node by node along the shown names and clicks the last one.
-QTreeWidgetItem* ClickNodePath(vkz::TShellTreeView* tree, const QStringList& names);
+QTreeWidgetItem* ClickNodePath(vkz::browser::TShellTreeView* tree, const QStringList& names);
 
 // The names of listPack's entries, from the top.
 QStringList ListedNames();
