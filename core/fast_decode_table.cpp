@@ -35,7 +35,6 @@ size_t FastDecodeTable::AddTable(const TNodePohon* start, int width) {
     for (int b = width - 1; b >= 0; --b) node = ChildOf(node, (pattern >> b) & 1);
     const int subWidth = std::min(kSubBits, Height(node));
     const size_t subOffset = AddTable(node, subWidth);
-    ++subTables_;
     entries_[offset + pattern] =
         static_cast<uint32_t>(width) | static_cast<uint32_t>(subWidth) << 6 | static_cast<uint32_t>(subOffset) << 10;
   }

@@ -34,7 +34,6 @@ class FastDecodeTable {
 
   const uint32_t* Entries() const { return entries_.data(); }
   size_t Bytes() const { return entries_.size() * sizeof(uint32_t); }
-  size_t SubTableCount() const { return subTables_; }
 
   static unsigned Consumed(uint32_t entry) { return entry & 63; }
   static unsigned SymbolCount(uint32_t entry) { return entry >> 30; }
@@ -49,7 +48,6 @@ class FastDecodeTable {
 
   const TNodePohon* root_;
   std::vector<uint32_t> entries_;
-  size_t subTables_ = 0;
 };
 
 }  // namespace vkz

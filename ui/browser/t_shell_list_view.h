@@ -66,7 +66,6 @@ class TShellListView : public QTreeView, public ShellViewBase {
   const std::shared_ptr<TShellFolder>& rootFolder() const { return rootFolder_; }
   int itemCount() const { return model_->rowCount(); }
   const std::shared_ptr<TShellFolder>& item(int row) const { return model_->item(row); }
-  const ShellListModel& listModel() const { return *model_; }
 
   // A request to show a folder; ignored while this view updates the others
   // and when it asks for the folder already shown.
