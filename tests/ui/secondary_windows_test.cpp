@@ -1,5 +1,5 @@
-// The About and manual windows: their content, and how they hold or leave the
-// main window while they are shown.
+// The About and manual windows: their content, and how they and the
+// target-folder dialog hold or leave the main window while they are shown.
 #include <QAction>
 #include <QDrag>
 #include <QLabel>
@@ -16,6 +16,7 @@
 #include "ui/bantuan.h"
 #include "ui/drag_memo.h"
 #include "ui/main_window.h"
+#include "ui/target_directory.h"
 #include "ui/tentang_vorkel.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
@@ -52,6 +53,7 @@ class SecondaryWindowsTest : public QObject {
 
   void cleanup() {
     Tentang->hide();
+    targetDirectory->hide();
     formPedoman->hide();
     ShowWindow(formMain);
     QVERIFY(BecomesActive(formMain));
@@ -110,23 +112,31 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(!formPedoman->isVisible());
   }
 
-  void everyWayOfHidingAboutGivesTheMainWindowBack_data() {
-    QTest::addColumn<int>("way");
-    QTest::newRow("close") << 0;
-    QTest::newRow("hide") << 1;
+  // About and the target-folder dialog hold the main window alike.
+  void everyWayOfHidingASecondaryWindowGivesTheMainWindowBack_data() {
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("About, closed") << true << true;
+    QTest::newRow("About, hidden") << true << false;
+    QTest::newRow("target folder, closed") << false << true;
+    QTest::newRow("target folder, hidden") << false << false;
   }
-  void everyWayOfHidingAboutGivesTheMainWindowBack() {
-    QFETCH(int, way);
-    formMain->About1->trigger();
+  void everyWayOfHidingASecondaryWindowGivesTheMainWindowBack() {
+    QFETCH(bool, about);
+    QFETCH(bool, closed);
+    QWidget* window = about ? static_cast<QWidget*>(Tentang) : static_cast<QWidget*>(targetDirectory);
+    ShowWindow(window);
     QVERIFY(!formMain->isEnabled());
-    if (way == 0) {
-      Tentang->close();
+    QVERIFY(BecomesActive(window));
+    if (closed) {
+      window->close();
     } else {
-      Tentang->hide();
+      window->hide();
     }
-    QVERIFY(!Tentang->isVisible());
+    QVERIFY(!window->isVisible());
     QVERIFY(formMain->isEnabled());
     QVERIFY(formMain->isVisible());
+    QVERIFY(BecomesActive(formMain));
   }
 
   void aboutOpenedTwiceIsOneWindow() {
