@@ -3,7 +3,6 @@
 // fast coder move 8 bytes at a time in big-endian order.
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 // The hot loops are built from small steps that must be inlined into each
@@ -19,11 +18,11 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VKZ_HAS_BMI2_VARIANT 1
 #define VKZ_TARGET_BMI2 __attribute__((target("bmi2")))
-// VKZ_NO_BMI2 in the environment picks the portable loops, so that the tests
-// run them on machines that have BMI2 too; the fuzz targets switch between
-// both loops from one input to the next through PortableLoopsWanted.
+// Only tests and fuzz targets set PortableLoopsWanted, to run the portable
+// loops on machines that have BMI2 too; the shipped programs read no switch
+// of their own for it.
 inline bool& PortableLoopsWanted() {
-  static bool wanted = std::getenv("VKZ_NO_BMI2") != nullptr;
+  static bool wanted = false;
   return wanted;
 }
 inline bool CpuHasBmi2() {

@@ -2,11 +2,12 @@
 # Installs what is missing, builds and runs every test through ctest.
 #   scripts/test.sh              normal build in build/
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# Under CI (CI set in the environment) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh packages.txt packages-test.txt
 build=build
-flags=()
+flags=(-DVKZ_WERROR="$([[ -n "${CI:-}" ]] && echo ON || echo OFF)")
 if [[ "${1:-}" == "--sanitize" ]]; then
   build=build-asan
   flags+=(-DVKZ_SANITIZE=ON -DVKZ_BUILD_BENCH=OFF)
