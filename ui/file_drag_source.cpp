@@ -38,13 +38,13 @@ QPixmap DragPicture(const QWidget* list, const QIcon& icon, const QString& name,
 
 }  // namespace
 
-FileDragSource::FileDragSource(browser::TShellListView* list) : QObject(list), list_(list) {
+FileDragSource::FileDragSource(browser::TShellListView* list) : QObject(list), list_(list), viewport_(list->viewport()) {
   dragRunner_ = [](QDrag& drag) { return drag.exec(Qt::CopyAction); };
   list->viewport()->installEventFilter(this);
 }
 
 bool FileDragSource::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport() || replaying_) return false;
+  if (watched != viewport_ || replaying_) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: return Press(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(event));

@@ -39,6 +39,10 @@ class FileDragSource : public QObject {
   void StartDrag();
 
   browser::TShellListView* list_;
+  // Compared by address only: while the list is being destroyed its viewport's
+  // last events still arrive, and asking the half-destroyed list for its
+  // viewport then is undefined.
+  const QObject* viewport_;
   DragRunner dragRunner_;
   bool pressed_ = false;
   bool pressHeldBack_ = false;
