@@ -19,11 +19,11 @@
 #include <system_error>
 #include <vector>
 
-#include "archive/quiet_display.h"
 #include "archive/run_state.h"
 #include "archive/vector_processing_list.h"
 #include "core/errors.h"
 #include "platform/files/posix_file_system.h"
+#include "support/quiet_display.h"
 
 namespace fs = std::filesystem;
 
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!out) Fail("cannot write the archive");
   }
 
-  vkz::QuietDisplay display;
+  vkz::test::QuietDisplay display;
   vkz::VectorProcessingList list({{kArchiveName, "1 KB", scratch.archive.string()}});
   vkz::PosixFileSystem files;
   StillClock clock;

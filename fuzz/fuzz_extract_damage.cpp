@@ -37,7 +37,6 @@
 #include <vector>
 
 #include "archive/format.h"
-#include "archive/quiet_display.h"
 #include "archive/run_state.h"
 #include "archive/total_size.h"
 #include "archive/vector_processing_list.h"
@@ -46,6 +45,7 @@
 #include "core/huffman.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/files/posix_file_system.h"
+#include "support/quiet_display.h"
 
 namespace fs = std::filesystem;
 
@@ -179,7 +179,7 @@ Bytes Pack(const Scratch& scratch, const std::vector<std::pair<std::string, Byte
     WriteWhole(path, bytes);
     entries.push_back({name, vkz::FileSizeText(static_cast<int64_t>(bytes.size())), path.string()});
   }
-  vkz::QuietDisplay display;
+  vkz::test::QuietDisplay display;
   vkz::VectorProcessingList list(std::move(entries));
   list.UpdateTotalSize();
   vkz::PosixFileSystem fileSystem;
@@ -317,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #if VKZ_HAS_BMI2_VARIANT
   ::PortableLoopsWanted() = flags & 2;
 #endif
-  vkz::QuietDisplay display;
+  vkz::test::QuietDisplay display;
   vkz::VectorProcessingList list({{"input.vkz", "1 KB", scratch.archive.string()}});
   vkz::PosixFileSystem fileSystem;
   StillClock clock;

@@ -18,8 +18,8 @@
 #include "archive/literal_payload.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
-#include "core/memory_streams.h"
 #include "fuzz/fuzz_input.h"
+#include "support/memory_streams.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ class FastDecode {
 
 void CompareDecoders(const vkz::TNodePohon* root, const FastDecode& decode, const Bytes& payload,
                      uint64_t symbolCount, const std::vector<size_t>& pieces) {
-  vkz::ChoppedSource literalSource(payload, pieces);
-  vkz::ChoppedSource fastSource(payload, pieces);
-  vkz::VectorSink literalOut;
-  vkz::VectorSink fastOut;
+  vkz::test::ChoppedSource literalSource(payload, pieces);
+  vkz::test::ChoppedSource fastSource(payload, pieces);
+  vkz::test::VectorSink literalOut;
+  vkz::test::VectorSink fastOut;
   const uint64_t literal = vkz::DecodePayloadLiteral(root, literalSource, symbolCount, literalOut);
   const uint64_t fast = decode(fastSource, symbolCount, fastOut);
   if (fast != literal) Fail("decoders produce different counts");
@@ -71,8 +71,8 @@ void Pack(auto& writer, const Bytes& message, size_t piece) {
 }
 
 void CompareWriters(const vkz::HuffmanState& huffman, const FastDecode& decode, const Bytes& message, size_t piece) {
-  vkz::VectorSink literalOut;
-  vkz::VectorSink fastOut;
+  vkz::test::VectorSink literalOut;
+  vkz::test::VectorSink fastOut;
   vkz::LiteralPayloadWriter literal(huffman.codeTable, literalOut);
   vkz::FastPayloadWriter fast(huffman.codeTable, fastOut);
   Pack(literal, message, piece);
@@ -80,8 +80,8 @@ void CompareWriters(const vkz::HuffmanState& huffman, const FastDecode& decode, 
   if (fastOut.bytes != literalOut.bytes) Fail("writers produce different bits");
   if (fastOut.writes != literalOut.writes) Fail("writers write in different blocks");
 
-  vkz::MemorySource packed(fastOut.bytes);
-  vkz::VectorSink unpacked;
+  vkz::test::MemorySource packed(fastOut.bytes);
+  vkz::test::VectorSink unpacked;
   if (decode(packed, message.size(), unpacked) != message.size() ||
       unpacked.bytes != message)
     Fail("a packed message does not unpack to itself");

@@ -46,9 +46,9 @@
 #include "core/fast_bits.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
-#include "core/memory_streams.h"
 #include "core/worker_pool.h"
 #include "fuzz/fuzz_input.h"
+#include "support/memory_streams.h"
 
 namespace {
 
@@ -237,7 +237,7 @@ void CheckPacker(const Bytes& message, const vkz::CodeTable& codes, const Bytes&
   const vkz::FastCode code(codes);
   for (bool portable : LoopChoices()) {
     UseLoops(portable);
-    vkz::VectorSink out;
+    vkz::test::VectorSink out;
     vkz::FastPayloadWriter writer(code, out);
     for (size_t at = 0; at < message.size(); at += piece)
       writer.Encode(message.data() + at, std::min(piece, message.size() - at));
@@ -246,7 +246,7 @@ void CheckPacker(const Bytes& message, const vkz::CodeTable& codes, const Bytes&
     if (out.writes != WriterBlocks(payload.size())) Fail("the fast packer writes in other blocks");
 
     // The same stretches coded apart, as workers code them, and joined.
-    vkz::VectorSink joined;
+    vkz::test::VectorSink joined;
     vkz::FastPayloadWriter joiner(code, joined);
     for (size_t at = 0; at < message.size(); at += piece) {
       const size_t size = std::min(piece, message.size() - at);
@@ -292,7 +292,7 @@ uint64_t SymbolsAsked(uint8_t how, uint64_t coded, Random& random) {
 
 struct Decoded {
   uint64_t count;
-  vkz::VectorSink out;
+  vkz::test::VectorSink out;
   std::vector<std::pair<size_t, size_t>> reads;
   uint64_t counts[256] = {};
 };
@@ -312,7 +312,7 @@ Threading ThreadingFor(uint8_t byte) {
 
 template <typename DecodeFunction>
 Decoded DecodeWith(DecodeFunction decode, const Bytes& payload, const std::vector<size_t>& pieces) {
-  vkz::ChoppedSource source(payload, pieces);
+  vkz::test::ChoppedSource source(payload, pieces);
   Decoded decoded;
   decoded.count = decode(source, decoded.out);
   decoded.reads = std::move(source.reads);
@@ -333,7 +333,7 @@ void CompareDecoders(const TNodePohon* root, const Bytes& payload, uint64_t aske
     for (bool counted : {true, false}) {
       Decoded fast;
       const vkz::DecodeOptions options{&pool, counted ? fast.counts : nullptr, threading.partBytes, threading.guess};
-      vkz::ChoppedSource source(payload, pieces);
+      vkz::test::ChoppedSource source(payload, pieces);
       fast.count = vkz::DecodePayloadFast(root, source, asked, fast.out, options);
       if (fast.count != literal.count) Fail(portable ? "portable loops: another count" : "BMI2 loops: another count");
       if (fast.out.bytes != literal.out.bytes)

@@ -14,11 +14,14 @@
 #include "core/byte_count.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
-#include "core/memory_streams.h"
 #include "core/part_coding.h"
+#include "support/memory_streams.h"
 
 namespace vkz::bench {
 namespace {
+
+using test::MemorySource;
+using test::VectorSink;
 
 // The literal routines are slow; they run on the first 4 MiB of each input.
 constexpr size_t kLiteralSlice = size_t{4} << 20;

@@ -12,9 +12,9 @@
 #include "archive/format.h"
 #include "archive/stored_names.h"
 #include "core/errors.h"
-#include "core/memory_streams.h"
+#include "support/memory_streams.h"
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 // Length `length`, every byte value in turn from `seed` but '/', '\\' and NUL:
@@ -129,4 +129,4 @@ TEST(ArchiveHeader, EndingInsideAnEntryLeavesTheBarAfterTheLastWholeField) {
 }
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

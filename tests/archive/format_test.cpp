@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "archive/literal_payload.h"
-#include "core/memory_streams.h"
+#include "support/memory_streams.h"
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 struct StoredFile {
@@ -151,4 +151,4 @@ TEST(FormatRoutines, NameBlocksKeepAtMost255Bytes) {
 }
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

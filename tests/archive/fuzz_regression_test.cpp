@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "archive/error_texts.h"
-#include "archive/quiet_display.h"
 #include "archive/run_state.h"
 #include "archive/vector_processing_list.h"
 #include "core/errors.h"
 #include "platform/files/posix_file_system.h"
+#include "support/quiet_display.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 class StillClock : public Clock {
@@ -42,21 +42,14 @@ const Replay kReplays[] = {
 
 class FuzzRegression : public ::testing::TestWithParam<Replay> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vkz-fuzz-regression-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    target_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(target_); }
-
   std::map<std::string, uintmax_t> TargetContents() const {
     std::map<std::string, uintmax_t> contents;
-    for (const fs::directory_entry& entry : fs::directory_iterator(target_))
+    for (const fs::directory_entry& entry : fs::directory_iterator(target_.path()))
       contents[entry.path().filename().string()] = entry.is_regular_file() ? entry.file_size() : ~uintmax_t{0};
     return contents;
   }
 
-  fs::path target_;
+  ScratchFolder target_;
 };
 
 TEST_P(FuzzRegression, EndsAsExpected) {
@@ -69,7 +62,7 @@ TEST_P(FuzzRegression, EndsAsExpected) {
   PosixFileSystem files;
   StillClock clock;
   RunState run(display, list, files, clock);
-  run.targetDir = target_.string();
+  run.targetDir = target_.path();
   std::string error;
   try {
     run.Decode();
@@ -82,6 +75,9 @@ TEST_P(FuzzRegression, EndsAsExpected) {
   EXPECT_EQ(TargetContents(), replay.leftFiles);
 }
 
+// gtest shows the archive by its name, not by the bytes of the record.
+void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.file; }
+
 INSTANTIATE_TEST_SUITE_P(Kept, FuzzRegression, ::testing::ValuesIn(kReplays),
                          [](const ::testing::TestParamInfo<Replay>& info) {
                            std::string name = fs::path(info.param.file).stem().string();
@@ -91,4 +87,4 @@ INSTANTIATE_TEST_SUITE_P(Kept, FuzzRegression, ::testing::ValuesIn(kReplays),
                          });
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

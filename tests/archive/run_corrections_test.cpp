@@ -12,7 +12,7 @@
 #include "core/errors.h"
 #include "run_fixture.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 namespace {
 
 std::array<int32_t, 256> Counts(std::initializer_list<std::pair<uint8_t, int32_t>> counts) {
@@ -291,4 +291,4 @@ TEST_F(Corrections, ExtractionErrorsLeaveTheFailingAndLaterEntriesListed) {
 }
 
 }  // namespace
-}  // namespace vkz::testing
+}  // namespace vkz::test

@@ -5,7 +5,7 @@
 #include "archive/error_texts.h"
 #include "run_fixture.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 namespace {
 
 class RunDisplay : public RunFixture {
@@ -202,4 +202,4 @@ TEST_F(RunDisplay, ErrorsInsideARunKeepTheBusyTexts) {
 }
 
 }  // namespace
-}  // namespace vkz::testing
+}  // namespace vkz::test

@@ -1,6 +1,6 @@
 #include "run_fixture.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 
 RunFixture::RunFixture() {
   fs::create_directory(scratch / "in");
@@ -44,4 +44,4 @@ std::vector<std::string> RunFixture::OutNames() const {
   return names;
 }
 
-}  // namespace vkz::testing
+}  // namespace vkz::test

@@ -4,7 +4,7 @@
 #include "archive/run_state.h"
 #include "run_test_support.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 
 // A scratch folder with an "in" folder for the files to pack and an "out"
 // folder to unpack into, and the run's world around them.
@@ -34,4 +34,4 @@ class RunFixture : public ::testing::Test {
   int64_t cacheBytes = RunState::kDefaultCacheBytes;
 };
 
-}  // namespace vkz::testing
+}  // namespace vkz::test

@@ -11,7 +11,7 @@
 #include "archive/error_texts.h"
 #include "run_fixture.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 namespace {
 
 constexpr size_t kHeaderEntry = 260;
@@ -262,4 +262,4 @@ TEST_F(PackingNames, NamesTheReaderWouldRefuseOrKeepOnceAreRefusedBeforeAnything
 }
 
 }  // namespace
-}  // namespace vkz::testing
+}  // namespace vkz::test

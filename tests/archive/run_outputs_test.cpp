@@ -8,7 +8,7 @@
 #include "archive/error_texts.h"
 #include "run_fixture.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -89,4 +89,4 @@ TEST_F(ExistingOutputs, TheSuperuserReplacesWriteProtectedFiles) {
 }
 
 }  // namespace
-}  // namespace vkz::testing
+}  // namespace vkz::test

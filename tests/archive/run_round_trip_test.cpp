@@ -7,7 +7,7 @@
 
 #include "run_fixture.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 namespace {
 
 std::string Repeated(char c, size_t n) { return std::string(n, c); }
@@ -165,4 +165,4 @@ TEST_F(RoundTrip, ExtractedFileKeepsTheModeOfTheFileItReplaces) {
 }
 
 }  // namespace
-}  // namespace vkz::testing
+}  // namespace vkz::test

@@ -6,55 +6,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "archive/error_texts.h"
 #include "archive/format.h"
 #include "archive/literal_payload.h"
 #include "archive/total_size.h"
 #include "core/errors.h"
-#include "core/memory_streams.h"
+#include "support/memory_streams.h"
 
-namespace vkz::testing {
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "vkz-run-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-std::vector<std::string> ScratchFolder::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool Exists(const std::string& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
+namespace vkz::test {
 
 namespace {
 
@@ -123,7 +83,7 @@ void RecordingDisplay::BarChanged(BarSetting setting, int32_t requested) {
 }
 
 void RecordingDisplay::ShowMessage(const std::string& text) {
-  message = text;
+  QuietDisplay::ShowMessage(text);
   log_.push_back("message");
 }
 
@@ -256,4 +216,4 @@ std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths) {
   return entries;
 }
 
-}  // namespace vkz::testing
+}  // namespace vkz::test

@@ -1,8 +1,8 @@
 #pragma once
-// What the run tests share: a scratch folder, a clock that reads what the test
-// says, a display and a list that record what the run does to them, a file
-// system that fails on demand, and the archive the format prescribes for a
-// set of files, built with the reference coder.
+// What the run tests share: a clock that reads what the test says, a display
+// and a list that record what the run does to them, a file system that fails
+// on demand, and the archive the format prescribes for a set of files, built
+// with the reference coder.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,41 +12,16 @@
 
 #include "archive/file_system.h"
 #include "core/errors.h"
-#include "archive/clamped_progress_display.h"
 #include "archive/vector_processing_list.h"
 #include "platform/files/posix_file_system.h"
+#include "support/error_of.h"
+#include "support/file_bytes.h"
+#include "support/quiet_display.h"
+#include "support/scratch_folder.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 
 namespace fs = std::filesystem;
-
-// The text of the VkzError the call raises, or "(no error)".
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const VkzError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
-
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  // Names in the folder, sorted; temporary files included.
-  std::vector<std::string> Names() const;
-
- private:
-  std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
-bool Exists(const std::string& path);
 
 struct StoredFile {
   std::string name;
@@ -73,7 +48,7 @@ class ScriptedClock : public Clock {
 };
 
 // Writes every call into a shared log, one text per event.
-class RecordingDisplay : public ClampedProgressDisplay {
+class RecordingDisplay : public QuietDisplay {
  public:
   explicit RecordingDisplay(std::vector<std::string>& log) : log_(log) {}
   void SetStateText(const std::string& text) override { log_.push_back("state " + text); }
@@ -81,8 +56,6 @@ class RecordingDisplay : public ClampedProgressDisplay {
   void Repaint() override { log_.push_back("repaint"); }
   void EnableMainWindow() override { log_.push_back("enable"); }
   void ShowMessage(const std::string& text) override;
-
-  std::string message;
 
  private:
   void BarChanged(BarSetting setting, int32_t requested) override;
@@ -148,4 +121,4 @@ int AsOrdinaryUser(const std::function<int()>& body);
 // Entries as the window would list these paths: own name, KB rounded up, path.
 std::vector<ListEntry> EntriesFor(const std::vector<std::string>& paths);
 
-}  // namespace vkz::testing
+}  // namespace vkz::test

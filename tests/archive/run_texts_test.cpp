@@ -7,7 +7,7 @@
 #include "archive/vector_processing_list.h"
 #include "core/errors.h"
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 TEST(FormatFixed, RoundsToEightSignificantDigitsThenToTheDecimals) {
@@ -138,4 +138,4 @@ TEST(TotalSize, FileSizeTextIsKilobytesRoundedUp) {
 }
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

@@ -7,10 +7,12 @@
 #include "platform/shell/name_order.h"
 #include "platform/shell/known_places.h"
 #include "platform/shell/shell_folder.h"
-#include "tests/browser/folder_fixture.h"
-#include "tests/browser/menu_driver.h"
-#include "tests/browser/stub_opener.h"
-#include "tests/browser/test_home.h"
+#include "support/error_of.h"
+#include "support/qt/browser_test_main.h"
+#include "support/qt/folder_fixture.h"
+#include "support/qt/menu_driver.h"
+#include "support/qt/stub_opener.h"
+#include "support/qt/test_home.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/properties_dialog.h"
 #include "ui/browser/t_shell_combo_box.h"
@@ -25,7 +27,7 @@
 #include <QtTest>
 #include <algorithm>
 
-using namespace vkz;
+namespace vkz::test {
 using namespace vkz::browser;
 
 namespace {
@@ -64,15 +66,6 @@ void SelectRows(TShellListView& list, std::initializer_list<int> rows) {
     list.selectionModel()->select(list.model()->index(row, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-}
-
-QString ThrownText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const VkzError& error) {
-    return QString::fromStdString(error.what());
-  }
-  return QStringLiteral("(nothing thrown)");
 }
 
 // Folders and files whose names test the order.
@@ -385,16 +378,17 @@ class BrowserViewsTest : public QObject {
     Views views;
     views.list.showFolder(fixture.id());
     const int row = RowOf(views.list, "a.txt");
-    QCOMPARE(ThrownText([&] { views.list.renameRow(row, QStringLiteral("Z.txt")); }),
+    QCOMPARE(QString::fromStdString(ErrorOf([&] { views.list.renameRow(row, QStringLiteral("Z.txt")); })),
              QStringLiteral("Rename to Z.txt failed"));
-    QCOMPARE(ThrownText([&] { views.list.renameRow(row, QStringLiteral("x/y")); }),
+    QCOMPARE(QString::fromStdString(ErrorOf([&] { views.list.renameRow(row, QStringLiteral("x/y")); })),
              QStringLiteral("Rename to x/y failed"));
     QCOMPARE(views.list.item(row)->inFolderName(), QStringLiteral("a.txt"));
     QVERIFY(QFileInfo::exists(fixture.pathOf("a.txt")));
     QVERIFY(QFileInfo::exists(fixture.pathOf("Z.txt")));
 
     views.tree.expandNode(views.tree.selectedNode());
-    QCOMPARE(ThrownText([&] { views.tree.renameNode(views.tree.findNode(fixture.idOf("A_dir")), "b_dir"); }),
+    QCOMPARE(QString::fromStdString(
+                 ErrorOf([&] { views.tree.renameNode(views.tree.findNode(fixture.idOf("A_dir")), "b_dir"); })),
              QStringLiteral("Rename to b_dir failed"));
   }
 
@@ -544,9 +538,10 @@ class BrowserViewsTest : public QObject {
     views.list.showFolder(fixture.id());
     views.tree.expandNode(views.tree.selectedNode());
     QVERIFY(views.tree.findNode(fixture.idOf("dir")));
-    QCOMPARE(ThrownText([&] { views.list.renameRow(RowOf(views.list, "a.txt"), QString()); }),
+    QCOMPARE(QString::fromStdString(ErrorOf([&] { views.list.renameRow(RowOf(views.list, "a.txt"), QString()); })),
              QStringLiteral("The new name cannot be empty"));
-    QCOMPARE(ThrownText([&] { views.tree.renameNode(views.tree.findNode(fixture.idOf("dir")), QString()); }),
+    QCOMPARE(QString::fromStdString(
+                 ErrorOf([&] { views.tree.renameNode(views.tree.findNode(fixture.idOf("dir")), QString()); })),
              QStringLiteral("The new name cannot be empty"));
     QCOMPARE(RowNames(views.list), QStringList({"dir", "a.txt"}));
   }
@@ -608,5 +603,7 @@ class BrowserViewsTest : public QObject {
   }
 };
 
-VKZ_BROWSER_TEST_MAIN(BrowserViewsTest)
+}  // namespace vkz::test
+
+VKZ_BROWSER_TEST_MAIN(vkz::test::BrowserViewsTest)
 #include "browser_views_test.moc"

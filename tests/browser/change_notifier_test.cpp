@@ -1,9 +1,10 @@
 // The folder watcher: a tree with AutoRefresh follows changes made by another
 // process, and watchers stop cleanly while changes keep arriving.
 #include "platform/shell/shell_folder.h"
-#include "tests/browser/folder_fixture.h"
-#include "tests/browser/menu_driver.h"
-#include "tests/browser/test_home.h"
+#include "support/qt/browser_test_main.h"
+#include "support/qt/folder_fixture.h"
+#include "support/qt/menu_driver.h"
+#include "support/qt/test_home.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_change_notifier.h"
 #include "ui/browser/t_shell_tree_view.h"
@@ -19,7 +20,7 @@
 #include <atomic>
 #include <thread>
 
-using namespace vkz;
+namespace vkz::test {
 using namespace vkz::browser;
 
 namespace {
@@ -264,5 +265,7 @@ class ChangeNotifierTest : public QObject {
   }
 };
 
-VKZ_BROWSER_TEST_MAIN(ChangeNotifierTest)
+}  // namespace vkz::test
+
+VKZ_BROWSER_TEST_MAIN(vkz::test::ChangeNotifierTest)
 #include "change_notifier_test.moc"

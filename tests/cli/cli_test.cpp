@@ -16,10 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+
+namespace vkz::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,17 +31,6 @@ std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void Spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -56,7 +48,7 @@ std::vector<std::string> Entries(const std::string& folder) {
 std::map<std::string, std::string> Contents(const std::string& folder) {
   std::map<std::string, std::string> contents;
   for (const std::string& name : Entries(folder))
-    if (fs::is_regular_file(folder + "/" + name)) contents[name] = Slurp(folder + "/" + name);
+    if (fs::is_regular_file(folder + "/" + name)) contents[name] = ReadFile(folder + "/" + name);
   return contents;
 }
 
@@ -84,13 +76,7 @@ struct Outcome {
 
 class Vkz : public ::testing::Test {
  protected:
-  Vkz() {
-    std::string pattern = (fs::temp_directory_path() / "vkz-cli-test-XXXXXX").string();
-    scratch_ = mkdtemp(pattern.data());
-    root_ = scratch_ + "/kerja";
-    fs::create_directory(root_);
-  }
-  ~Vkz() override { fs::remove_all(scratch_); }
+  Vkz() : root_(scratch_ / "kerja") { fs::create_directory(root_); }
 
   std::string At(const std::string& name) const { return root_ + "/" + name; }
 
@@ -111,16 +97,16 @@ class Vkz : public ::testing::Test {
     return Execute(line);
   }
 
-  std::string scratch_;
+  ScratchFolder scratch_;
   std::string root_;
 
  private:
   Outcome Execute(const std::string& line) {
-    const std::string out = scratch_ + "/.out", err = scratch_ + "/.err";
+    const std::string out = scratch_ / ".out", err = scratch_ / ".err";
     const std::string command =
         "cd " + Quoted(root_) + " && { " + line + " ; } </dev/null >" + Quoted(out) + " 2>" + Quoted(err);
     const int status = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     fs::remove(out);
     fs::remove(err);
     return outcome;
@@ -134,15 +120,15 @@ class VkzCommandLines : public Vkz {
  protected:
   void SetUp() override {
     fs::create_directories(At("src"));
-    Spit(At("src/f"), "isi arsip\n");
-    Spit(At("g"), "gigi\n");
+    WriteFile(At("src/f"), "isi arsip\n");
+    WriteFile(At("g"), "gigi\n");
     ASSERT_EQ(Run({"-q", "c", "a.vkz", "src/f"}).status, 0);
     ASSERT_EQ(Run({"-q", "c", "b.vkz", "g"}).status, 0);
     fs::remove_all(At("src"));
-    Spit(At("f"), "isi lama\n");
+    WriteFile(At("f"), "isi lama\n");
     fs::create_directories(At("d/sub"));
-    Spit(At("d/x"), "x\n");
-    Spit(At("d/sub/y"), "y\n");
+    WriteFile(At("d/x"), "x\n");
+    WriteFile(At("d/sub/y"), "y\n");
     fs::create_directory(At("out"));
   }
 };
@@ -248,19 +234,19 @@ TEST_F(VkzCommandLines, ExitStatusOutputsAndFilesLeft) {
     for (const std::string& name : Entries(root_))
       if (!std::binary_search(namesBefore.begin(), namesBefore.end(), name)) created.push_back(name);
     for (const auto& [name, bytes] : before)
-      if (Slurp(At(name)) != bytes) changed.push_back(name);
+      if (ReadFile(At(name)) != bytes) changed.push_back(name);
     EXPECT_EQ(Joined(created), line.created);
     EXPECT_EQ(Joined(changed), line.changed);
     // Back to the folder as it was, for the next line.
     for (const std::string& name : created) fs::remove_all(At(name));
-    for (const auto& [name, bytes] : before) Spit(At(name), bytes);
+    for (const auto& [name, bytes] : before) WriteFile(At(name), bytes);
   }
 }
 
 TEST_F(Vkz, PackListUnpackAndTest) {
-  Spit(At("a.txt"), "abb");
-  Spit(At("kosong"), "");
-  Spit(At("nama dengan spasi"), "isi lain");
+  WriteFile(At("a.txt"), "abb");
+  WriteFile(At("kosong"), "");
+  WriteFile(At("nama dengan spasi"), "isi lain");
   const Outcome packed = Run({"c", "arsip", "a.txt", "kosong", "nama dengan spasi"});
   ASSERT_EQ(packed.status, 0) << packed.err;
   EXPECT_EQ(packed.err, "");  // no progress line when stderr is no terminal
@@ -271,9 +257,9 @@ TEST_F(Vkz, PackListUnpackAndTest) {
 
   fs::create_directory(At("keluar"));
   ASSERT_EQ(Run({"x", "-C", "keluar", "arsip.vkz"}).status, 0);
-  EXPECT_EQ(Slurp(At("keluar/a.txt")), "abb");
-  EXPECT_EQ(Slurp(At("keluar/kosong")), "");
-  EXPECT_EQ(Slurp(At("keluar/nama dengan spasi")), "isi lain");
+  EXPECT_EQ(ReadFile(At("keluar/a.txt")), "abb");
+  EXPECT_EQ(ReadFile(At("keluar/kosong")), "");
+  EXPECT_EQ(ReadFile(At("keluar/nama dengan spasi")), "isi lain");
 
   const Outcome tested = Run({"t", "arsip.vkz"});
   EXPECT_EQ(tested.status, 0);
@@ -282,23 +268,23 @@ TEST_F(Vkz, PackListUnpackAndTest) {
 
 // The bytes through pipes are the bytes through files.
 TEST_F(Vkz, PipesCarryTheSameBytes) {
-  Spit(At("f"), "abracadabra\n" + std::string(70000, 'z'));
-  Spit(At("g"), "gigi\n");
-  Spit(At("kosong"), "");
+  WriteFile(At("f"), "abracadabra\n" + std::string(70000, 'z'));
+  WriteFile(At("g"), "gigi\n");
+  WriteFile(At("kosong"), "");
   ASSERT_EQ(Run({"-q", "c", "berkas.vkz", "f", "kosong", "g"}).status, 0);
-  const std::string archive = Slurp(At("berkas.vkz"));
+  const std::string archive = ReadFile(At("berkas.vkz"));
 
   EXPECT_EQ(Run({"c", "-", "f", "kosong", "g"}, At("pipa.vkz")).status, 0);
-  EXPECT_EQ(Slurp(At("pipa.vkz")), archive);
+  EXPECT_EQ(ReadFile(At("pipa.vkz")), archive);
   EXPECT_EQ(Shell("VKZ c - f kosong g | cat > lewat-pipa.vkz").status, 0);
-  EXPECT_EQ(Slurp(At("lewat-pipa.vkz")), archive);
+  EXPECT_EQ(ReadFile(At("lewat-pipa.vkz")), archive);
 
   // The example of the manual: f back through two pipes.
   EXPECT_EQ(Shell("VKZ c - f | VKZ x -O - > kembali").status, 0);
-  EXPECT_EQ(Slurp(At("kembali")), Slurp(At("f")));
+  EXPECT_EQ(ReadFile(At("kembali")), ReadFile(At("f")));
   // Named files in archive order, whatever the order asked; all when none is named.
-  EXPECT_EQ(Run({"x", "-O", "berkas.vkz", "g", "f"}).out, Slurp(At("f")) + "gigi\n");
-  EXPECT_EQ(Run({"x", "-O", "berkas.vkz"}).out, Slurp(At("f")) + "gigi\n");
+  EXPECT_EQ(Run({"x", "-O", "berkas.vkz", "g", "f"}).out, ReadFile(At("f")) + "gigi\n");
+  EXPECT_EQ(Run({"x", "-O", "berkas.vkz"}).out, ReadFile(At("f")) + "gigi\n");
   EXPECT_EQ(Shell("VKZ x --stdout - g < berkas.vkz").out, "gigi\n");
 
   // From a pipe and from a redirected file, for l, t and x alike.
@@ -315,7 +301,7 @@ TEST_F(Vkz, PipesCarryTheSameBytes) {
     const Outcome unpacked = Shell(feed + "x -q -C keluar -");
     EXPECT_EQ(unpacked.status, 0) << unpacked.err;
     EXPECT_EQ(Contents(At("keluar")),
-              (std::map<std::string, std::string>{{"f", Slurp(At("f"))}, {"g", "gigi\n"}, {"kosong", ""}}));
+              (std::map<std::string, std::string>{{"f", ReadFile(At("f"))}, {"g", "gigi\n"}, {"kosong", ""}}));
   }
 
   // A closed standard output is no file to write into: writing fails.
@@ -324,22 +310,22 @@ TEST_F(Vkz, PipesCarryTheSameBytes) {
   EXPECT_EQ(closed.err, "vkz: Stream write error.\n");
 
   // A file that is standard output itself is no input.
-  Spit(At("ekor"), "ekor\n");
+  WriteFile(At("ekor"), "ekor\n");
   const Outcome appended = Shell("VKZ c - ekor >> ekor");
   EXPECT_EQ(appended.status, 1);
   EXPECT_EQ(appended.err,
             "vkz: File \"ekor\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke file yang "
             "dimampatkan.\n");
-  EXPECT_EQ(Slurp(At("ekor")), "ekor\n");
+  EXPECT_EQ(ReadFile(At("ekor")), "ekor\n");
 }
 
 TEST_F(Vkz, ExtractionToStdoutFailsLoudlyOnDamageAndMissingNames) {
-  Spit(At("f"), std::string(5000, 'a') + "bcdefg");
-  Spit(At("g"), "gigi\n");
+  WriteFile(At("f"), std::string(5000, 'a') + "bcdefg");
+  WriteFile(At("g"), "gigi\n");
   ASSERT_EQ(Run({"-q", "c", "baik", "f", "g"}).status, 0);
-  std::string damaged = Slurp(At("baik.vkz"));
+  std::string damaged = ReadFile(At("baik.vkz"));
   damaged[damaged.size() - 2] ^= 0x10;
-  Spit(At("rusak.vkz"), damaged);
+  WriteFile(At("rusak.vkz"), damaged);
   const std::vector<std::string> before = Entries(root_);
 
   const Outcome flipped = Run({"x", "-O", "rusak.vkz"});
@@ -359,7 +345,7 @@ TEST_F(Vkz, ExtractionToStdoutFailsLoudlyOnDamageAndMissingNames) {
 
 // With -O or with a spooled standard input, nothing is left in $TMPDIR.
 TEST_F(Vkz, StandardInputIsHeldWithoutATraceAndMemoryBounded) {
-  Spit(At("f"), std::string(3 << 20, 'q') + "akhir");
+  WriteFile(At("f"), std::string(3 << 20, 'q') + "akhir");
   ASSERT_EQ(Run({"-q", "c", "besar.vkz", "f"}).status, 0);
   fs::create_directory(At("sementara"));
   const Outcome listed = Shell("cat besar.vkz | TMPDIR=sementara VKZ l -");
@@ -376,8 +362,8 @@ TEST_F(Vkz, StandardInputIsHeldWithoutATraceAndMemoryBounded) {
 TEST_F(Vkz, StoredNamesAreListedEscapedOrRaw) {
   fs::create_directory(At("d"));
   const std::string newline = "baris\nbaru", escape = "\x1b]0;judul\x07\x1b[31mmerah";
-  Spit(At("d/" + newline), "1");
-  Spit(At("d/" + escape), "22");
+  WriteFile(At("d/" + newline), "1");
+  WriteFile(At("d/" + escape), "22");
   ASSERT_EQ(Run({"-q", "c", "-r", "nama", "d"}).status, 0);
   EXPECT_EQ(Run({"l", "nama.vkz"}).out, "2\t\\033]0;judul\\007\\033[31mmerah\n1\tbaris\\012baru\n");
   EXPECT_EQ(Run({"l", "-0", "nama.vkz"}).out, "2\t" + escape + '\0' + "1\t" + newline + '\0');
@@ -391,10 +377,10 @@ TEST_F(Vkz, StoredNamesAreListedEscapedOrRaw) {
 
 TEST_F(Vkz, FoldersArePackedInNameOrderSkippingWhatIsNoFile) {
   fs::create_directories(At("d/b/dalam"));
-  Spit(At("d/z"), "z");
-  Spit(At("d/b/dalam/y"), "yy");
-  Spit(At("d/B"), "bbb");
-  Spit(At("lain"), "lain");
+  WriteFile(At("d/z"), "z");
+  WriteFile(At("d/b/dalam/y"), "yy");
+  WriteFile(At("d/B"), "bbb");
+  WriteFile(At("lain"), "lain");
   fs::create_symlink("../lain", At("d/tautan"));
   fs::create_symlink("b", At("d/ke-folder"));
   ASSERT_EQ(mkfifo(At("d/pipa").c_str(), 0600), 0);
@@ -406,7 +392,7 @@ TEST_F(Vkz, FoldersArePackedInNameOrderSkippingWhatIsNoFile) {
   EXPECT_EQ(Run({"l", "folder.vkz"}).out, "3\tB\n2\ty\n4\ttautan\n1\tz\n");
   EXPECT_EQ(Run({"-q", "c", "-r", "sunyi", "d"}).err, "");
 
-  Spit(At("d/b/z"), "zz");
+  WriteFile(At("d/b/z"), "zz");
   const Outcome twice = Run({"c", "-r", "dua", "d"});
   EXPECT_EQ(twice.status, 1);
   EXPECT_EQ(FirstLine(twice.err.substr(twice.err.find("vkz: File"))),
@@ -418,15 +404,15 @@ TEST_F(Vkz, FoldersArePackedInNameOrderSkippingWhatIsNoFile) {
 // All stored names are checked before the first file of an archive is written.
 TEST_F(Vkz, ExistingNamesRefuseTheWholeArchive) {
   fs::create_directories(At("src"));
-  Spit(At("src/awal"), "awal");
-  Spit(At("src/akhir"), "akhir");
+  WriteFile(At("src/awal"), "awal");
+  WriteFile(At("src/akhir"), "akhir");
   ASSERT_EQ(Run({"-q", "c", "dua.vkz", "src/awal", "src/akhir"}).status, 0);
   fs::create_directory(At("keluar"));
-  Spit(At("keluar/akhir"), "milik pengguna");
+  WriteFile(At("keluar/akhir"), "milik pengguna");
   const Outcome refused = Run({"x", "-C", "keluar", "dua.vkz"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(Entries(At("keluar")), std::vector<std::string>{"akhir"});
-  EXPECT_EQ(Slurp(At("keluar/akhir")), "milik pengguna");
+  EXPECT_EQ(ReadFile(At("keluar/akhir")), "milik pengguna");
   fs::create_symlink("tidak-ke-mana-mana", At("keluar/awal"));
   fs::remove(At("keluar/akhir"));
   EXPECT_EQ(Run({"x", "-C", "keluar", "dua.vkz"}).status, 1);  // a dangling link is someone's too
@@ -435,7 +421,7 @@ TEST_F(Vkz, ExistingNamesRefuseTheWholeArchive) {
 }
 
 TEST_F(Vkz, ErrorsUseTheErrorBoxTextsAndExitWithOne) {
-  Spit(At("a"), "abc");
+  WriteFile(At("a"), "abc");
   const Outcome missing = Run({"c", "arsip", "a", "hilang"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "vkz: Cannot open file \"hilang\". No such file or directory.\n");
@@ -454,11 +440,11 @@ TEST_F(Vkz, ErrorsUseTheErrorBoxTextsAndExitWithOne) {
 }
 
 TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
-  Spit(At("a"), std::string(5000, 'a') + "bcdefg");
+  WriteFile(At("a"), std::string(5000, 'a') + "bcdefg");
   ASSERT_EQ(Run({"c", "-q", "baik", "a"}).status, 0);
-  const std::string whole = Slurp(At("baik.vkz"));
-  Spit(At("rusak.vkz"), whole.substr(0, whole.size() - 100));
-  Spit(At("pendek.vkz"), whole.substr(0, 3));
+  const std::string whole = ReadFile(At("baik.vkz"));
+  WriteFile(At("rusak.vkz"), whole.substr(0, whole.size() - 100));
+  WriteFile(At("pendek.vkz"), whole.substr(0, 3));
   const std::string damaged = "vkz: Arsip \"rusak.vkz\" rusak: data kode huffman terpotong atau tidak lengkap.\n";
 
   const Outcome tested = Run({"t", "rusak.vkz", "baik.vkz", "pendek.vkz"});
@@ -473,7 +459,7 @@ TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
   EXPECT_EQ(unpacked.err, damaged);
   EXPECT_TRUE(fs::is_empty(At("keluar")));
 
-  Spit(At("kepala.vkz"), std::string("\xff\xff\xff\x7e", 4) + std::string(2000, '\0'));
+  WriteFile(At("kepala.vkz"), std::string("\xff\xff\xff\x7e", 4) + std::string(2000, '\0'));
   const Outcome listed = Run({"l", "kepala.vkz", "baik.vkz"});
   EXPECT_EQ(listed.status, 1);
   EXPECT_EQ(listed.err, "vkz: Arsip \"kepala.vkz\" rusak: header tidak sesuai dengan isi arsip.\n");
@@ -560,8 +546,8 @@ bool AnonymousFilesWork(const std::string& folder) {
 
 TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
   // Zeros cost no disk space to read and keep vkz busy for a while.
-  Spit(At("kecil"), "sebuah file kecil");
-  Spit(At("nol"), "");
+  WriteFile(At("kecil"), "sebuah file kecil");
+  WriteFile(At("nol"), "");
   fs::resize_file(At("nol"), 200 << 20);
   ASSERT_EQ(Run({"-q", "c", "dua.vkz", "kecil", "nol"}).status, 0);
   fs::create_directory(At("keluar"));
@@ -611,3 +597,4 @@ TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
 }
 
 }  // namespace
+}  // namespace vkz::test

@@ -5,8 +5,10 @@
 #include "cli/printed_text.h"
 #include "cli/terminal_display.h"
 
-namespace vkz::cli {
+namespace vkz::test {
 namespace {
+
+using namespace vkz::cli;
 
 TEST(EscapedName, ControlsAndInvalidBytesBecomeOctalAndBackslashesDouble) {
   const struct {
@@ -39,4 +41,4 @@ TEST(ProgressFigures, AmountInTheTotalsUnitThenSpeedAndTimeLeft) {
 }
 
 }  // namespace
-}  // namespace vkz::cli
+}  // namespace vkz::test

@@ -16,10 +16,10 @@
 
 #include "archive/literal_payload.h"
 #include "core/byte_count.h"
-#include "core/memory_streams.h"
 #include "core/part_coding.h"
+#include "support/memory_streams.h"
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -342,4 +342,4 @@ TEST(ByteCount, EqualsTheLiteralCount) {
 }
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

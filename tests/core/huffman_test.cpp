@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_streams.h"
+#include "support/memory_streams.h"
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 void Count(HuffmanState& state, const std::string& text) {
@@ -197,4 +197,4 @@ TEST(Blist, OrderedInsertPutsTheNewestOfEqualWeightsFirst) {
 }
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

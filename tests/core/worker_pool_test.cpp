@@ -9,7 +9,7 @@
 
 #include "core/errors.h"
 
-namespace vkz {
+namespace vkz::test {
 namespace {
 
 class Job : public Task {
@@ -60,4 +60,4 @@ TEST(WorkerPool, ATaskTakenBackBeforeItStartedNeverRuns) {
 }
 
 }  // namespace
-}  // namespace vkz
+}  // namespace vkz::test

@@ -14,7 +14,9 @@
 #include <memory>
 
 #include "platform/shell/shell_folder.h"
-#include "tests/browser/test_home.h"
+#include "support/qt/file_bytes.h"
+#include "support/qt/window_driver.h"
+#include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/command_warnings.h"
@@ -23,7 +25,8 @@
 #include "ui/target_directory.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
-#include "window_driver.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
@@ -31,12 +34,6 @@ namespace {
 
 // The box shows the program's CR LF line breaks as plain line breaks.
 QString Shown(const char* text) { return QString::fromUtf8(text).replace("\r\n", "\n"); }
-
-void WriteFile(const QString& path, qsizetype size) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray(size, 'x'));
-}
 
 QList<int> ListedColumnWidths() {
   QList<int> widths;
@@ -430,12 +427,8 @@ class CommandsTest : public QObject {
   QStringList longChain_;
 };
 
-int main(int argc, char** argv) {
-  vkz::test::UseTemporaryHome();
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  CommandsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::CommandsTest)
 
 #include "commands_test.moc"

@@ -5,6 +5,8 @@
 
 #include "ui/display_check.h"
 
+namespace vkz::test {
+
 using namespace vkz::ui;
 
 class DisplayCheckTest : public QObject {
@@ -51,5 +53,7 @@ class DisplayCheckTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(DisplayCheckTest)
+}  // namespace vkz::test
+
+QTEST_GUILESS_MAIN(vkz::test::DisplayCheckTest)
 #include "display_check_test.moc"

@@ -18,14 +18,17 @@
 #include <cmath>
 #include <memory>
 
-#include "tests/browser/test_home.h"
+#include "support/qt/file_bytes.h"
+#include "support/qt/window_driver.h"
+#include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/main_window.h"
 #include "ui/target_directory.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
-#include "window_driver.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
@@ -71,17 +74,6 @@ QByteArray Bytes(qsizetype size, quint32 seed) {
   // Skewed towards a few values, so that the code is not flat.
   for (char& byte : bytes) byte = char("aaaabbbcccdefghij\n \x00\xff"[random.bounded(20)]);
   return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Shannon entropy of the bytes, in bits per byte.
@@ -253,12 +245,8 @@ class EndToEndTest : public QObject {
   std::unique_ptr<QTemporaryDir> work_;
 };
 
-int main(int argc, char** argv) {
-  vkz::test::UseTemporaryHome();
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  EndToEndTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::EndToEndTest)
 
 #include "end_to_end_test.moc"

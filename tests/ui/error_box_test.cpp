@@ -7,10 +7,13 @@
 
 #include "archive/error_texts.h"
 #include "core/errors.h"
-#include "dialog_recorder.h"
+#include "support/qt/dialog_script.h"
+#include "support/qt/window_test_main.h"
 #include "ui/error_box.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
@@ -42,13 +45,13 @@ class ErrorBoxTest : public QObject {
   }
 
   void errorInAHandlerIsShownInTheErrorBox() {
-    DialogRecorder dialogs;
+    DialogScript dialogs(QMessageBox::Ok);
     QPushButton button;
     connect(&button, &QPushButton::clicked,
             [] { throw vkz::VkzError("Cannot open file \"a.vkz\". No such file or directory"); });
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(dialogs.boxes.size(), size_t{1});
-    const ShownBox& box = dialogs.boxes.front();
+    const SeenBox& box = dialogs.boxes.front();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.title, QString("Kompresi Vorkel"));
     QCOMPARE(box.text, QString("Cannot open file \"a.vkz\". No such file or directory."));
@@ -69,7 +72,7 @@ class ErrorBoxTest : public QObject {
   void everyKindOfErrorReachesTheBox() {
     QFETCH(int, kind);
     QFETCH(QString, text);
-    DialogRecorder dialogs;
+    DialogScript dialogs(QMessageBox::Ok);
     QPushButton button;
     connect(&button, &QPushButton::clicked, [kind] {
       if (kind == 0) throw std::runtime_error("Stream write error");
@@ -82,7 +85,7 @@ class ErrorBoxTest : public QObject {
   }
 
   void eventLoopKeepsRunningAfterAnError() {
-    DialogRecorder dialogs;
+    DialogScript dialogs(QMessageBox::Ok);
     bool later = false;
     QTimer::singleShot(0, [] { throw vkz::VkzError(vkz::kIntegerOverflow); });
     QTimer::singleShot(20, [&] {
@@ -96,11 +99,8 @@ class ErrorBoxTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  ErrorBoxTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::ErrorBoxTest)
 
 #include "error_box_test.moc"

@@ -16,12 +16,16 @@
 #include <unistd.h>
 
 #include "archive/run_interfaces.h"
+#include "support/qt/file_bytes.h"
+#include "support/qt/window_driver.h"
+#include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/file_drag_source.h"
 #include "ui/main_window.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
-#include "window_driver.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
@@ -46,12 +50,6 @@ bool DropOnList(const QByteArray& uriList, Qt::DropActions actions = Qt::CopyAct
   // What the drag is told decides the cursor and what the source does.
   if (enter.isAccepted() != drop.isAccepted()) return false;
   return enter.isAccepted() && drop.dropAction() == Qt::CopyAction;
-}
-
-void WriteFile(const QString& path, qint64 size) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QVERIFY(file.write(QByteArray(size, 'x')) == size);
 }
 
 }  // namespace
@@ -167,11 +165,8 @@ class ListPackDropTest : public QObject {
   QTemporaryDir folder_;
 };
 
-int main(int argc, char** argv) {
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  ListPackDropTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::ListPackDropTest)
 
 #include "list_pack_drop_test.moc"

@@ -6,6 +6,8 @@
 #include "ui/jpeg_image.h"
 #include "ui/ui_resources.h"
 
+namespace vkz::test {
+
 using namespace vkz::ui;
 
 namespace {
@@ -111,5 +113,7 @@ class PicturesTest : public QObject {
   }
 };
 
-QTEST_MAIN(PicturesTest)
+}  // namespace vkz::test
+
+QTEST_MAIN(vkz::test::PicturesTest)
 #include "pictures_test.moc"

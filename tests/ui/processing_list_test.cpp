@@ -10,43 +10,27 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <memory>
-#include <unistd.h>
 
 #include "platform/shell/file_names.h"
 #include "platform/shell/shell_folder.h"
-#include "tests/browser/stub_opener.h"
-#include "tests/browser/test_home.h"
+#include "support/qt/file_bytes.h"
+#include "support/qt/stub_opener.h"
+#include "support/qt/window_driver.h"
+#include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/main_window.h"
 #include "ui/target_directory.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
-#include "window_driver.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
 namespace {
-
-void WriteRaw(const QByteArray& path, const QByteArray& bytes) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  QVERIFY(fd >= 0);
-  QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-  ::close(fd);
-}
-
-QByteArray ReadRaw(const QByteArray& path) {
-  QByteArray bytes;
-  const int fd = ::open(path.constData(), O_RDONLY);
-  if (fd < 0) return "(missing)";
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
-  ::close(fd);
-  return bytes;
-}
 
 void ShowFolder(const QString& path) {
   formMain->ShellListView1->showFolder(vkz::shell::IdListFromPath(path));
@@ -78,8 +62,8 @@ class ProcessingListTest : public QObject {
   void namesThatAreNotUtf8ArePackedAndUnpackedAsTheirBytes() {
     QTemporaryDir work(QDir::homePath() + "/Desktop/mentah-XXXXXX");
     const QByteArray folder = QFile::encodeName(work.path());
-    WriteRaw(folder + "/caf\xe9.txt", "abc");
-    WriteRaw(folder + "/caf\xe8.txt", QByteArray(2000, 'z'));
+    WriteFile(folder + "/caf\xe9.txt", "abc");
+    WriteFile(folder + "/caf\xe8.txt", QByteArray(2000, 'z'));
     QVERIFY(::mkdir(QByteArray(folder + "/keluar\xff").constData(), 0755) == 0);
     const QString e9 = vkz::shell::DecodeFileName("caf\xe9.txt");
     const QString e8 = vkz::shell::DecodeFileName("caf\xe8.txt");
@@ -120,8 +104,8 @@ class ProcessingListTest : public QObject {
     QCOMPARE(unpacked.unexpected, 0);
     QVERIFY2(unpacked.boxes.at(0).text.startsWith("Penirmampatan Berhasil!!!"), qPrintable(unpacked.boxes.at(0).text));
     QCOMPARE(formMain->targetDir(), (folder + "/keluar\xff").toStdString());
-    QCOMPARE(ReadRaw(folder + "/keluar\xff/caf\xe9.txt"), QByteArray("abc"));
-    QCOMPARE(ReadRaw(folder + "/keluar\xff/caf\xe8.txt"), QByteArray(2000, 'z'));
+    QCOMPARE(ReadFile(folder + "/keluar\xff/caf\xe9.txt"), QByteArray("abc"));
+    QCOMPARE(ReadFile(folder + "/keluar\xff/caf\xe8.txt"), QByteArray(2000, 'z'));
     vkz::test::RemoveTree(work.path());
   }
 
@@ -131,7 +115,7 @@ class ProcessingListTest : public QObject {
     QTemporaryDir work(QDir::homePath() + "/Desktop/banyak-XXXXXX");
     QStringList files;
     for (int i = 0; i < 400; ++i) files.append(QString("f%1.dat").arg(i, 3, 10, QChar('0')));
-    for (const QString& name : files) WriteRaw(QFile::encodeName(work.filePath(name)), "x");
+    for (const QString& name : files) WriteFile(QFile::encodeName(work.filePath(name)), "x");
     for (const char* sub : {"d1", "d2"}) QVERIFY(QDir(work.path()).mkdir(sub));
     AddListEntry("f007.dat", "9 KB", "/elsewhere/f007.dat");
     vkz::browser::TShellListView* list = formMain->ShellListView1;
@@ -152,7 +136,7 @@ class ProcessingListTest : public QObject {
   // Rows put in or taken out by any command count for the next add.
   void listedNamesFollowEveryWayRowsComeAndGo() {
     QTemporaryDir work(QDir::homePath() + "/Desktop/nama-XXXXXX");
-    WriteRaw(QFile::encodeName(work.filePath("a.txt")), "x");
+    WriteFile(QFile::encodeName(work.filePath("a.txt")), "x");
     vkz::browser::TShellListView* list = formMain->ShellListView1;
     ShowFolder(work.path());
     AddListEntry("a.txt", "1 KB", "/elsewhere/a.txt");  // not through the add command
@@ -198,7 +182,7 @@ class ProcessingListTest : public QObject {
 
   void openerThatFailsIsReportedInTheErrorBox() {
     QTemporaryDir work(QDir::homePath() + "/Desktop/buka-XXXXXX");
-    WriteRaw(QFile::encodeName(work.filePath("data.bin")), QByteArray(3, '\0'));
+    WriteFile(QFile::encodeName(work.filePath("data.bin")), QByteArray(3, '\0'));
     const vkz::test::StubOpener opener(3);
     vkz::browser::TShellListView* list = formMain->ShellListView1;
     ShowFolder(work.path());
@@ -213,12 +197,8 @@ class ProcessingListTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  vkz::test::UseTemporaryHome();
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  ProcessingListTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::ProcessingListTest)
 
 #include "processing_list_test.moc"

@@ -4,10 +4,13 @@
 #include <QTest>
 #include <climits>
 
-#include "dialog_recorder.h"
+#include "support/qt/dialog_script.h"
+#include "support/qt/window_test_main.h"
 #include "ui/main_window.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
@@ -112,10 +115,10 @@ class ProgressDisplayTest : public QObject {
   }
 
   void finalMessageIsAPlainBox() {
-    DialogRecorder dialogs;
+    DialogScript dialogs(QMessageBox::Ok);
     window_->progressDisplay().ShowMessage("Waktu: 0,5 detik\r\nRasio: 42,0 %");
     QCOMPARE(dialogs.boxes.size(), size_t{1});
-    const ShownBox& box = dialogs.boxes.front();
+    const SeenBox& box = dialogs.boxes.front();
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.title, QString("Kompresi Vorkel"));
     QCOMPARE(box.text, QString("Waktu: 0,5 detik\nRasio: 42,0 %"));
@@ -126,11 +129,8 @@ class ProgressDisplayTest : public QObject {
   std::unique_ptr<TformMain> window_;
 };
 
-int main(int argc, char** argv) {
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  ProgressDisplayTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::ProgressDisplayTest)
 
 #include "progress_display_test.moc"

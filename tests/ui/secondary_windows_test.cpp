@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "support/qt/window_driver.h"
+#include "support/qt/window_test_main.h"
 #include "ui/bantuan.h"
 #include "ui/drag_memo.h"
 #include "ui/main_window.h"
@@ -21,24 +23,9 @@
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
 
+namespace vkz::test {
+
 using namespace vkz::ui;
-
-namespace {
-
-// The offscreen platform activates windows asynchronously, and a secondary
-// window counts as active while its main window has the focus: wait until
-// the application itself has made the window its active one.
-bool BecomesActive(QWidget* window) {
-  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
-
-int TopLevelCount(const char* className) {
-  int count = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets()) count += widget->inherits(className) ? 1 : 0;
-  return count;
-}
-
-}  // namespace
 
 class SecondaryWindowsTest : public QObject {
   Q_OBJECT
@@ -256,11 +243,8 @@ class SecondaryWindowsTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  SecondaryWindowsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::SecondaryWindowsTest)
 
 #include "secondary_windows_test.moc"

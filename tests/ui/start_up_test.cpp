@@ -17,7 +17,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "dialog_recorder.h"
+#include "support/qt/window_driver.h"
+#include "support/qt/window_test_main.h"
 #include "ui/bantuan.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/main_window.h"
@@ -27,15 +28,11 @@
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
 
+namespace vkz::test {
+
 using namespace vkz::ui;
 
 namespace {
-
-int TopLevelCount(const char* className) {
-  int count = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets()) count += widget->inherits(className) ? 1 : 0;
-  return count;
-}
 
 QStringList VisibleTopLevels() {
   QStringList names;
@@ -296,7 +293,7 @@ class StartUpTest : public QObject {
     auto* target = formMain->findChild<QWidget*>(focus);
     target->setFocus();
     QSignalSpy triggered(formMain->findChild<QAction*>(action), &QAction::triggered);
-    DialogRecorder dialogs;  // the commands' warnings on the empty list, the manual window's none
+    DialogScript dialogs(QMessageBox::Ok);  // the commands' warnings on the empty list, the manual window's none
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggered.count(), 1);
   }
@@ -366,7 +363,7 @@ class StartUpTest : public QObject {
   }
 
   void keluarEndsTheEventLoopWithoutAsking() {
-    DialogRecorder dialogs;
+    DialogScript dialogs(QMessageBox::Ok);
     formMain->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList({"a.txt", "1 KB", "/tmp/a.txt"})));
     QTimer::singleShot(0, formMain->Exit1, &QAction::trigger);
     QTimer failsafe;
@@ -390,11 +387,8 @@ class StartUpTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  StartUpTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::StartUpTest)
 
 #include "start_up_test.moc"

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "support/qt/window_test_main.h"
 #include "ui/edge_snap.h"
 #include "ui/frame_centring.h"
 #include "ui/main_window.h"
@@ -16,6 +17,8 @@
 #include "ui/tentang_vorkel.h"
 #include "ui/vorkel_application.h"
 #include "ui/windows.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
@@ -142,11 +145,8 @@ class WindowPlacementTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  VorkelApplication app(argc, argv);
-  PrepareApplication();
-  WindowPlacementTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+}  // namespace vkz::test
+
+VKZ_WINDOW_TEST_MAIN(vkz::test::WindowPlacementTest)
 
 #include "window_placement_test.moc"

@@ -1,4 +1,4 @@
-#include "tests/browser/test_home.h"
+#include "support/qt/test_home.h"
 
 #include <QDir>
 #include <QFile>

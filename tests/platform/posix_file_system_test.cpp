@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,10 +17,14 @@
 #include "archive/error_texts.h"
 #include "core/errors.h"
 #include "platform/files/interrupt_cleanup.h"
-#include "run_test_support.h"
+#include "support/error_of.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
-namespace vkz::testing {
+namespace vkz::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 void WriteText(OutputFile& out, const std::string& text) {
   out.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -303,4 +308,4 @@ TEST_F(PosixFiles, KillLeavesOnlyTheFinishedFilesOfAGroup) {
 }
 
 }  // namespace
-}  // namespace vkz::testing
+}  // namespace vkz::test

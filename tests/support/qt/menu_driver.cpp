@@ -1,4 +1,4 @@
-#include "tests/browser/menu_driver.h"
+#include "support/qt/menu_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

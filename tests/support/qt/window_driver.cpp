@@ -1,75 +1,26 @@
-#include "window_driver.h"
+#include "support/qt/window_driver.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/main_window.h"
-#include "ui/save_dialog.h"
 #include "ui/windows.h"
+
+namespace vkz::test {
 
 using namespace vkz::ui;
 
-DialogScript::DialogScript() {
-  previous_ = ReplaceDialogRunner([this](QDialog& dialog) { return answer(dialog); });
-}
-
-DialogScript::~DialogScript() { ReplaceDialogRunner(previous_); }
-
-DialogScript& DialogScript::press(QMessageBox::StandardButton button, std::function<void()> look) {
-  answers_.push_back([this, button, look](QDialog& dialog) {
-    auto* box = qobject_cast<QMessageBox*>(&dialog);
-    if (!box) return ++unexpected, int(QDialog::Rejected);
-    const QAbstractButton* byDefault = box->defaultButton();
-    boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons(),
-                     byDefault ? box->standardButton(const_cast<QAbstractButton*>(byDefault)) : QMessageBox::NoButton});
-    if (look) look();
-    return int(button);
-  });
-  return *this;
-}
-
-DialogScript& DialogScript::saveAs(const QString& path) {
-  answers_.push_back([this, path](QDialog& dialog) {
-    auto* save = qobject_cast<TSaveDialog*>(&dialog);
-    if (!save) return ++unexpected, int(QDialog::Rejected);
-    ++saveDialogs;
-    save->selectFile(path);
-    save->accept();
-    return save->result();
-  });
-  return *this;
-}
-
-DialogScript& DialogScript::cancel() {
-  answers_.push_back([this](QDialog& dialog) {
-    if (!qobject_cast<TSaveDialog*>(&dialog)) return ++unexpected, int(QDialog::Rejected);
-    ++saveDialogs;
-    dialog.reject();
-    return dialog.result();
-  });
-  return *this;
-}
-
-int DialogScript::answer(QDialog& dialog) {
-  if (answers_.empty()) {
-    ++unexpected;
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-      boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons(), QMessageBox::NoButton});
-    }
-    return QDialog::Rejected;
-  }
-  const Answer next = answers_.front();
-  answers_.pop_front();
-  return next(dialog);
-}
-
 bool BecomesActive(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+int TopLevelCount(const char* className) {
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) count += widget->inherits(className) ? 1 : 0;
+  return count;
 }
 
 void PressInMainWindow(int key, Qt::KeyboardModifiers modifiers) {
@@ -136,3 +87,5 @@ QStringList ListedNames() {
 void AddListEntry(const QString& name, const QString& sizeText, const QString& path) {
   formMain->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList{name, sizeText, path}));
 }
+
+}  // namespace vkz::test

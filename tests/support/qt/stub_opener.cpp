@@ -1,4 +1,4 @@
-#include "tests/browser/stub_opener.h"
+#include "support/qt/stub_opener.h"
 
 #include "platform/shell/default_action.h"
 

@@ -5,7 +5,7 @@
 
 #include "archive/clamped_progress_display.h"
 
-namespace vkz {
+namespace vkz::test {
 
 class QuietDisplay : public ClampedProgressDisplay {
  public:
@@ -13,9 +13,9 @@ class QuietDisplay : public ClampedProgressDisplay {
   void SetStepText(const std::string&) override {}
   void Repaint() override {}
   void EnableMainWindow() override {}
-  void ShowMessage(const std::string& text) override { lastMessage = text; }
+  void ShowMessage(const std::string& text) override { message = text; }
 
-  std::string lastMessage;
+  std::string message;
 };
 
-}  // namespace vkz
+}  // namespace vkz::test

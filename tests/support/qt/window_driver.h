@@ -1,14 +1,11 @@
 #pragma once
 // Drives the program's windows as a user does: clicks on rows and nodes, keys,
 // and answers to the modal dialogs in the order they come.
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
-#include <deque>
-#include <functional>
-#include <vector>
+#include <Qt>
 
-#include "ui/modal_dialogs.h"
+#include "support/qt/dialog_script.h"
 
 class QTreeWidgetItem;
 
@@ -17,46 +14,14 @@ class TShellListView;
 class TShellTreeView;
 }  // namespace vkz::browser
 
-struct SeenBox {
-  QMessageBox::Icon icon;
-  QString title;
-  QString text;
-  QMessageBox::StandardButtons buttons;
-  QMessageBox::StandardButton defaultButton;
-};
+namespace vkz::test {
 
-// Answers each modal dialog with the next scripted answer; a dialog beyond
-// the script is refused and counted as unexpected.
-class DialogScript {
- public:
-  using Answer = std::function<int(QDialog&)>;
-
-  DialogScript();
-  ~DialogScript();
-  DialogScript(const DialogScript&) = delete;
-  DialogScript& operator=(const DialogScript&) = delete;
-
-  // A message box answered with `button`; `look` runs while it is shown.
-  DialogScript& press(QMessageBox::StandardButton button, std::function<void()> look = {});
-  // The save dialog answered with a typed name (folder and name).
-  DialogScript& saveAs(const QString& path);
-  // The save dialog cancelled.
-  DialogScript& cancel();
-
-  std::vector<SeenBox> boxes;
-  int saveDialogs = 0;
-  int unexpected = 0;
-  bool done() const { return answers_.empty(); }
-
- private:
-  int answer(QDialog& dialog);
-
-  std::deque<Answer> answers_;
-  vkz::ui::DialogRunner previous_;
-};
-
-// Waits until the application has made `window` its active window.
+// The offscreen platform activates windows asynchronously, and a secondary
+// window counts as active while its main window has the focus: waits until
+// the application itself has made `window` its active one.
 bool BecomesActive(QWidget* window);
+// How many top-level widgets of that class there are.
+int TopLevelCount(const char* className);
 
 // Keys as the user presses them in the main window, wherever its focus is.
 void PressInMainWindow(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -74,3 +39,5 @@ QTreeWidgetItem* ClickNodePath(vkz::browser::TShellTreeView* tree, const QString
 // The names of listPack's entries, from the top.
 QStringList ListedNames();
 void AddListEntry(const QString& name, const QString& sizeText, const QString& path);
+
+}  // namespace vkz::test

@@ -1,8 +1,8 @@
-#include "tests/browser/folder_fixture.h"
+#include "support/qt/folder_fixture.h"
 
 #include "platform/shell/file_names.h"
 #include "platform/shell/shell_folder.h"
-#include "tests/browser/test_home.h"
+#include "support/qt/test_home.h"
 
 #include <QDir>
 #include <QFile>

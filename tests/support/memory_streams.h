@@ -7,7 +7,7 @@
 
 #include "core/streams.h"
 
-namespace vkz {
+namespace vkz::test {
 
 class MemorySource : public ByteSource {
  public:
@@ -59,4 +59,4 @@ class VectorSink : public ByteSink {
   std::vector<size_t> writes;  // the size of every Write, to check block sizes
 };
 
-}  // namespace vkz
+}  // namespace vkz::test

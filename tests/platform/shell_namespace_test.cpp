@@ -13,9 +13,11 @@
 #include "platform/shell/shell_folder.h"
 #include "platform/shell/size_text.h"
 #include "platform/shell/trash.h"
-#include "tests/browser/folder_fixture.h"
-#include "tests/browser/stub_opener.h"
-#include "tests/browser/test_home.h"
+#include "support/qt/browser_test_main.h"
+#include "support/qt/file_bytes.h"
+#include "support/qt/folder_fixture.h"
+#include "support/qt/stub_opener.h"
+#include "support/qt/test_home.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/folder_items.h"
 #include "ui/browser/t_shell_folder.h"
@@ -35,9 +37,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using namespace vkz;
-using namespace vkz::browser;
+namespace vkz::test {
+
 using namespace vkz::shell;
+using namespace vkz::browser;
 
 namespace {
 
@@ -63,11 +66,6 @@ QString OtherVolumeFolder(const QTemporaryDir& dir) {
     return QString();
   }
   return dir.path();
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool RawExists(const QByteArray& path) {
@@ -457,7 +455,7 @@ class ShellNamespaceTest : public QObject {
     QVERIFY(report.changed);
     QCOMPARE(report.skipped, QStringList({source + QStringLiteral("/pipe")}));
     QCOMPARE(report.failed, QStringList());
-    QCOMPARE(ReadAll(fixture.pathOf("moved/sub/b.txt")), QByteArray("abc"));
+    QCOMPARE(ReadFile(fixture.pathOf("moved/sub/b.txt")), QByteArray("abc"));
     QVERIFY(RawExists(QFile::encodeName(fixture.pathOf("moved")) + "/caf\xe9.txt"));
     QVERIFY(!RawExists(rawFile));
     QVERIFY(!QFileInfo::exists(source + QStringLiteral("/a.txt")));
@@ -536,5 +534,7 @@ class ShellNamespaceTest : public QObject {
   }
 };
 
-VKZ_BROWSER_TEST_MAIN(ShellNamespaceTest)
+}  // namespace vkz::test
+
+VKZ_BROWSER_TEST_MAIN(vkz::test::ShellNamespaceTest)
 #include "shell_namespace_test.moc"

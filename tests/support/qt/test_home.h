@@ -14,13 +14,3 @@ QString UseTemporaryHome();
 void RemoveTree(const QString& path);
 
 }  // namespace vkz::test
-
-// main() for a Qt Test class: offscreen, temporary home, browser set up.
-#define VKZ_BROWSER_TEST_MAIN(TestClass)                \
-  int main(int argc, char** argv) {                     \
-    vkz::test::UseTemporaryHome();                      \
-    QApplication app(argc, argv);                       \
-    vkz::browser::SetUpShellBrowser();                  \
-    TestClass test;                                     \
-    return QTest::qExec(&test, argc, argv);             \
-  }
