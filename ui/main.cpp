@@ -2,9 +2,9 @@
 #include <iostream>
 
 #include "platform/files/interrupt_cleanup.h"
-#include "ui/display_check.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/support/display_check.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 int main(int argc, char** argv) {
   vkz::RemoveTemporariesOnInterrupt(vkz::AfterInterrupt::DefaultAction);

@@ -3,10 +3,10 @@
 // walk the list (remove, the extract command's prune, the total). Offscreen.
 #include "bench/browser/big_folder.h"
 #include "platform/shell/shell_folder.h"
-#include "ui/add_selected_files.h"
+#include "ui/windows/add_selected_files.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_list_view.h"
-#include "ui/list_pack_entries.h"
+#include "ui/widgets/list_pack_entries.h"
 
 #include <QApplication>
 #include <QItemSelection>

@@ -19,12 +19,12 @@
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
-#include "ui/command_warnings.h"
-#include "ui/main_window.h"
-#include "ui/modal_dialogs.h"
-#include "ui/target_directory.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/windows/command_warnings.h"
+#include "ui/windows/main_window.h"
+#include "ui/support/modal_dialogs.h"
+#include "ui/windows/target_directory.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "ui/display_check.h"
+#include "ui/support/display_check.h"
 
 namespace vkz::test {
 

@@ -23,10 +23,10 @@
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
-#include "ui/main_window.h"
-#include "ui/target_directory.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/target_directory.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

@@ -9,9 +9,9 @@
 #include "core/errors.h"
 #include "support/qt/dialog_script.h"
 #include "support/qt/window_test_main.h"
-#include "ui/error_box.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/windows/error_box.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

@@ -20,10 +20,10 @@
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
-#include "ui/file_drag_source.h"
-#include "ui/main_window.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/widgets/file_drag_source.h"
+#include "ui/windows/main_window.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

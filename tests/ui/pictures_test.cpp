@@ -2,9 +2,9 @@
 // icons with the rule that picks one image.
 #include <QTest>
 
-#include "ui/icon_file.h"
-#include "ui/jpeg_image.h"
-#include "ui/ui_resources.h"
+#include "ui/support/icon_file.h"
+#include "ui/support/jpeg_image.h"
+#include "ui/support/ui_resources.h"
 
 namespace vkz::test {
 

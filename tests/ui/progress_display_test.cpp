@@ -6,9 +6,9 @@
 
 #include "support/qt/dialog_script.h"
 #include "support/qt/window_test_main.h"
-#include "ui/main_window.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/windows/main_window.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

@@ -15,13 +15,13 @@
 
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
-#include "ui/bantuan.h"
-#include "ui/drag_memo.h"
-#include "ui/main_window.h"
-#include "ui/target_directory.h"
-#include "ui/tentang_vorkel.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/windows/bantuan.h"
+#include "ui/widgets/drag_memo.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/target_directory.h"
+#include "ui/windows/tentang_vorkel.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

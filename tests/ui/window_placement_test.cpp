@@ -8,15 +8,15 @@
 #include <QTest>
 
 #include "support/qt/window_test_main.h"
-#include "ui/edge_snap.h"
-#include "ui/frame_centring.h"
-#include "ui/main_window.h"
-#include "ui/message_boxes.h"
-#include "ui/modal_dialogs.h"
-#include "ui/target_directory.h"
-#include "ui/tentang_vorkel.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/support/edge_snap.h"
+#include "ui/support/frame_centring.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/message_boxes.h"
+#include "ui/support/modal_dialogs.h"
+#include "ui/windows/target_directory.h"
+#include "ui/windows/tentang_vorkel.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

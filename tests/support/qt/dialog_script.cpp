@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "ui/save_dialog.h"
+#include "ui/windows/save_dialog.h"
 
 namespace vkz::test {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/modal_dialogs.h"
+#include "ui/support/modal_dialogs.h"
 
 namespace vkz::test {
 

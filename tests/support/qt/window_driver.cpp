@@ -6,8 +6,8 @@
 
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
-#include "ui/main_window.h"
-#include "ui/windows.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/windows.h"
 
 namespace vkz::test {
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "support/qt/test_home.h"
-#include "ui/vorkel_application.h"
-#include "ui/windows.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/windows.h"
 
 #define VKZ_WINDOW_TEST_MAIN(TestClass)         \
   int main(int argc, char** argv) {             \

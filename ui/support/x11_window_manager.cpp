@@ -1,0 +1,73 @@
+#include "ui/support/x11_window_manager.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace vkz::ui {
+namespace {
+
+// The property's layout, five 32-bit words.
+struct MotifHints {
+  uint32_t flags;
+  uint32_t functions;
+  uint32_t decorations;
+  int32_t inputMode;
+  uint32_t status;
+};
+
+constexpr uint32_t kFunctionsGiven = 1u << 0;
+constexpr uint32_t kDecorationsGiven = 1u << 1;
+constexpr uint32_t kFunctionResize = 1u << 1;
+constexpr uint32_t kFunctionMove = 1u << 2;
+constexpr uint32_t kDecorationBorder = 1u << 1;
+constexpr uint32_t kDecorationResizeHandle = 1u << 2;
+constexpr uint32_t kDecorationTitle = 1u << 3;
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
+  static const char kName[] = "_MOTIF_WM_HINTS";
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  free(reply);
+  return atom;
+}
+
+}  // namespace
+
+void AskForTitleBarWithoutButtons(QWidget* window, bool resizable) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  const xcb_atom_t atom = MotifHintsAtom(connection);
+  if (atom == XCB_ATOM_NONE) return;
+  const MotifHints hints{
+      kFunctionsGiven | kDecorationsGiven,
+      kFunctionMove | (resizable ? kFunctionResize : 0u),
+      kDecorationBorder | kDecorationTitle | (resizable ? kDecorationResizeHandle : 0u),
+      0,
+      0,
+  };
+  // Written over the hints Qt gave the native window when it created it.
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32,
+                      sizeof hints / 4, &hints);
+  xcb_flush(connection);
+}
+
+bool HeldInWindowManagerFrame(const QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->internalWinId()) return false;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+      connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window->internalWinId())), nullptr);
+  const bool held = tree && tree->parent != tree->root;
+  free(tree);
+  return held;
+}
+
+}  // namespace vkz::ui

@@ -1,0 +1,79 @@
+#include "ui/widgets/list_pack_drop.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "platform/shell/drive_path.h"
+#include "platform/shell/file_names.h"
+#include "platform/shell/size_text.h"
+#include "ui/widgets/list_pack_entries.h"
+#include "ui/support/local_file_uris.h"
+
+namespace vkz::ui {
+namespace {
+
+const QString kUriList = QStringLiteral("text/uri-list");
+
+std::optional<QList<QByteArray>> DroppedFiles(const QMimeData* data) {
+  if (!data || !data->hasFormat(kUriList)) return std::nullopt;
+  return LocalFilePaths(data->data(kUriList));
+}
+
+// The list takes the names, never the files: the source keeps them.
+bool OfferCopy(QDropEvent* event) {
+  if (!(event->possibleActions() & Qt::CopyAction) || !DroppedFiles(event->mimeData())) return false;
+  event->setDropAction(Qt::CopyAction);
+  return true;
+}
+
+}  // namespace
+
+ListPackDrop::ListPackDrop(QTreeWidget* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize)
+    : QObject(listPack), listPack_(listPack), entries_(entries), updateTotalSize_(std::move(updateTotalSize)) {
+  listPack->setAcceptDrops(true);
+  listPack->viewport()->installEventFilter(this);
+}
+
+bool ListPackDrop::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != listPack_->viewport()) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDropEvent*>(event);
+      // Ignored, the drag shows the no-drop cursor.
+      OfferCopy(drag) ? drag->accept() : drag->ignore();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!OfferCopy(drop)) {
+        drop->ignore();
+        return true;
+      }
+      drop->accept();
+      AddDropped(*DroppedFiles(drop->mimeData()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// As the add command: not a folder, not listed by name, a drive path. A
+// file that is gone has no size to list.
+void ListPackDrop::AddDropped(const QList<QByteArray>& paths) {
+  for (const QByteArray& path : paths) {
+    const QString name = shell::DecodeFileName(path.mid(path.lastIndexOf('/') + 1));
+    if (name.isEmpty() || path.contains('\0') || entries_.HasName(name)) continue;
+    if (!shell::IsDrivePath(std::string_view(path.constData(), size_t(path.size())))) continue;
+    struct stat facts;
+    if (stat(path.constData(), &facts) != 0 || S_ISDIR(facts.st_mode)) continue;
+    entries_.Append(name, shell::SizeText(facts.st_size), shell::DecodeFileName(path));
+  }
+  updateTotalSize_();
+}
+
+}  // namespace vkz::ui

@@ -1,0 +1,46 @@
+#include "ui/widgets/progress_display.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
+
+#include "ui/windows/message_boxes.h"
+
+namespace vkz::ui {
+namespace {
+
+void SetLabelText(QLabel* label, const std::string& text) {
+  label->setText(QString::fromStdString(text));
+  label->adjustSize();
+}
+
+}  // namespace
+
+WindowProgressDisplay::WindowProgressDisplay(QWidget* window, QLabel* stateText, QLabel* stepText, QProgressBar* bar)
+    : ClampedProgressDisplay(ClampingBar(bar->minimum(), bar->maximum(), bar->value())),
+      window_(window),
+      stateText_(stateText),
+      stepText_(stepText),
+      bar_(bar) {}
+
+void WindowProgressDisplay::BarChanged(BarSetting, int32_t) {
+  // A range upside down is shown empty, at its minimum, where the position is.
+  bar_->setRange(Minimum(), std::max(Minimum(), Maximum()));
+  bar_->setValue(Position());
+}
+
+void WindowProgressDisplay::SetStateText(const std::string& text) { SetLabelText(stateText_, text); }
+
+void WindowProgressDisplay::SetStepText(const std::string& text) { SetLabelText(stepText_, text); }
+
+void WindowProgressDisplay::Repaint() { window_->repaint(); }
+
+void WindowProgressDisplay::EnableMainWindow() { window_->setEnabled(true); }
+
+void WindowProgressDisplay::ShowMessage(const std::string& text) {
+  ShowMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString::fromStdString(text),
+                 QMessageBox::Ok);
+}
+
+}  // namespace vkz::ui

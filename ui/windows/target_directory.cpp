@@ -1,0 +1,105 @@
+#include "ui/windows/target_directory.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "platform/shell/drive_path.h"
+#include "ui/browser/object_types.h"
+#include "ui/browser/t_shell_tree_view.h"
+#include "ui/support/fonts.h"
+#include "ui/support/main_window_blocker.h"
+#include "ui/support/outer_size.h"
+#include "ui/widgets/placed_label.h"
+#include "ui/support/uncovered_redraw.h"
+#include "ui/windows/windows.h"
+
+namespace vkz::ui {
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  return button;
+}
+
+// A tree of folders only, not linked to any other view, that watches its
+// selected folder.
+browser::TShellTreeView* FolderTree(QWidget* parent) {
+  auto* tree = new browser::TShellTreeView(parent);
+  tree->setObjectName(QStringLiteral("targetTreeView"));
+  tree->setGeometry(8, 32, 233, 233);
+  tree->setObjectTypes(browser::otFolders);
+  tree->setRoot(QStringLiteral("rfDesktop"));
+  tree->setIndentation(19);
+  tree->setRightClickSelect(true);
+  tree->setShowRoot(false);
+  tree->setChangeDelay(0);
+  tree->setAutoRefresh(true);
+  return tree;
+}
+
+}  // namespace
+
+TtargetDirectory::TtargetDirectory(QWidget* mainWindow) {
+  setObjectName(QStringLiteral("targetDirectory"));
+  setWindowTitle(QStringLiteral("Pilih Direktori"));
+  // A resizable border, no title-bar buttons and no system menu.
+  SetTitleBarWithoutButtons(this, Border::Sizable);
+  setFont(WindowFont());
+  // The designed size is where the user starts from; the border is sizable.
+  (new OuterSize(this, kOuterSize, OuterSize::Border::Sizable))->Apply();
+
+  Label1 = PlacedLabel(this, "Label1", QStringLiteral("Silakan pilih folder tujuan.."), QPoint(8, 8));
+  targetTreeView = FolderTree(this);
+  okeButt = Button(this, "okeButt", QStringLiteral("Setuju"), QRect(16, 280, 89, 25));
+  cancelButt = Button(this, "cancelButt", QStringLiteral("Batal"), QRect(144, 280, 91, 25));
+  setTabOrder(targetTreeView, okeButt);
+  setTabOrder(okeButt, cancelButt);
+
+  connect(targetTreeView, &QTreeWidget::itemClicked, this, &TtargetDirectory::targetTreeViewClick);
+  connect(targetTreeView, &browser::TShellTreeView::changed, this, &TtargetDirectory::targetTreeViewChange);
+  connect(okeButt, &QPushButton::clicked, this, &TtargetDirectory::okeButtClick);
+  connect(cancelButt, &QPushButton::clicked, this, &TtargetDirectory::cancelButtClick);
+  new MainWindowBlocker(this, mainWindow);
+  FormCreate();
+}
+
+void TtargetDirectory::FormCreate() { okeButt->setEnabled(false); }
+
+// The confirm button starts disabled each time, even with a usable folder
+// still selected from the last use.
+void TtargetDirectory::FormShow() { okeButt->setEnabled(false); }
+
+void TtargetDirectory::targetTreeViewClick() { ApplyConfirmRule(); }
+
+void TtargetDirectory::targetTreeViewChange() { ApplyConfirmRule(); }
+
+// Only a folder on a local file system can take the files: not a virtual
+// folder, not a network path.
+void TtargetDirectory::ApplyConfirmRule() {
+  const auto item = targetTreeView->selectedShellItem();
+  okeButt->setEnabled(item && shell::IsDrivePath(item->parsingPath()));
+}
+
+// The whole path: a shortened one would name another folder.
+void TtargetDirectory::okeButtClick() {
+  const auto item = targetTreeView->selectedShellItem();
+  if (!item) return;
+  const QString folder = item->parsingPath();
+  close();
+  DrawWhatTheDialogUncovered(this);
+  emit folderChosen(folder);
+}
+
+void TtargetDirectory::cancelButtClick() { close(); }
+
+// Restored after the window manager minimized it, the dialog keeps its
+// confirm button as the user left it.
+void TtargetDirectory::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+}  // namespace vkz::ui
