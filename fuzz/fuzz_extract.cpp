@@ -22,6 +22,7 @@
 #include "archive/run_state.h"
 #include "archive/vector_processing_list.h"
 #include "core/errors.h"
+#include "fuzz/fuzz_files.h"
 #include "platform/files/posix_file_system.h"
 #include "support/quiet_display.h"
 
@@ -50,32 +51,14 @@ struct Scratch {
   fs::path target;
 };
 
-void RemoveScratch();
-
-// Never destroyed, so that it is still there when the exit handler removes it.
 const Scratch& TheScratch() {
   static const Scratch* const scratch = [] {
-    std::error_code ignored;
-    const fs::path base = fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "vkz-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder under " + base.string());
-    const Scratch* made = new Scratch{pattern, fs::path(pattern) / kArchiveName, fs::path(pattern) / kTargetName};
+    const fs::path root = vkz::fuzz::ScratchFolder("vkz-fuzz");
+    const Scratch* made = new Scratch{root, root / kArchiveName, root / kTargetName};
     fs::create_directory(made->target);
     return made;
   }();
-  static const bool removedAtExit = std::atexit(RemoveScratch) == 0;
-  (void)removedAtExit;
   return *scratch;
-}
-
-void RemoveScratch() {
-  std::error_code ignored;
-  fs::remove_all(TheScratch().root, ignored);
-}
-
-std::vector<uint8_t> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Name -> size of every entry of the target folder; anything but a plain
@@ -96,7 +79,7 @@ void CheckScratchRoot(const Scratch& scratch, const uint8_t* data, size_t size) 
     names.insert(entry.path().filename().string());
   if (names != std::set<std::string>{kArchiveName, kTargetName}) Fail("something was written beside the target folder");
   if (!fs::is_directory(fs::symlink_status(scratch.target))) Fail("the target folder was replaced");
-  if (ReadWhole(scratch.archive) != std::vector<uint8_t>(data, data + size)) Fail("the archive was changed");
+  if (vkz::fuzz::ReadWholeFile(scratch.archive) != std::vector<uint8_t>(data, data + size)) Fail("the archive was changed");
 }
 
 // The stored files at their stored sizes, a later file of a name replacing an

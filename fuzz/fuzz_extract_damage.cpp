@@ -43,6 +43,7 @@
 #include "core/errors.h"
 #include "core/fast_bits.h"
 #include "core/huffman.h"
+#include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/files/posix_file_system.h"
 #include "support/quiet_display.h"
@@ -81,33 +82,15 @@ struct Scratch {
   fs::path target;
 };
 
-void RemoveScratch();
-
 const Scratch& TheScratch() {
   static const Scratch* const scratch = [] {
-    std::error_code ignored;
-    const fs::path base = fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "vkz-fuzz-damage-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder under " + base.string());
-    const fs::path root = pattern;
+    const fs::path root = vkz::fuzz::ScratchFolder("vkz-fuzz-damage");
     const Scratch* made = new Scratch{root, root / "sources", root / "input.vkz", root / "target"};
     fs::create_directory(made->sources);
     fs::create_directory(made->target);
     return made;
   }();
-  static const bool removedAtExit = std::atexit(RemoveScratch) == 0;
-  (void)removedAtExit;
   return *scratch;
-}
-
-void RemoveScratch() {
-  std::error_code ignored;
-  fs::remove_all(TheScratch().root, ignored);
-}
-
-Bytes ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteWhole(const fs::path& path, const Bytes& bytes) {
@@ -122,7 +105,7 @@ Folder ContentsOf(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || entry.is_symlink()) Fail("not a plain file in the target folder: " + name);
-    contents[name] = ReadWhole(entry.path());
+    contents[name] = vkz::fuzz::ReadWholeFile(entry.path());
   }
   return contents;
 }
@@ -192,7 +175,7 @@ Bytes Pack(const Scratch& scratch, const std::vector<std::pair<std::string, Byte
     Fail(std::string("the compression run refused files it can pack: ") + error.what());
   }
   EmptyFolder(scratch.sources);
-  return ReadWhole(scratch.archive);
+  return vkz::fuzz::ReadWholeFile(scratch.archive);
 }
 
 // The header as an archive's bytes hold it, read here without the reader
@@ -336,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     beside.insert(entry.path().filename().string());
   if (beside != std::set<std::string>{"sources", "input.vkz", "target"} || !fs::is_empty(scratch.sources))
     Fail("something was written beside the target folder");
-  if (ReadWhole(scratch.archive) != archive) Fail("the archive was changed");
+  if (vkz::fuzz::ReadWholeFile(scratch.archive) != archive) Fail("the archive was changed");
   if (list.Count() != (refusal ? 1 : 0)) Fail("the list does not show how the run ended");
 
   const Folder after = ContentsOf(scratch.target);

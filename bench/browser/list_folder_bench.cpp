@@ -2,7 +2,6 @@
 // first rows, and the heap the listed folder holds. Runs offscreen.
 #include "bench/browser/big_folder.h"
 #include "platform/shell/shell_folder.h"
-#include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_list_view.h"
 
 #include <QApplication>
@@ -44,13 +43,3 @@ void BM_ListFolderOf100kFiles(benchmark::State& state) {
 BENCHMARK(BM_ListFolderOf100kFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  vkz::browser::SetUpShellBrowser();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

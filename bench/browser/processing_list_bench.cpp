@@ -4,7 +4,6 @@
 #include "bench/browser/big_folder.h"
 #include "platform/shell/shell_folder.h"
 #include "ui/windows/add_selected_files.h"
-#include "ui/browser/browser_setup.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/widgets/list_pack_entries.h"
 
@@ -110,13 +109,3 @@ void BM_TotalOf100kEntries(benchmark::State& state) {
 BENCHMARK(BM_TotalOf100kEntries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  vkz::browser::SetUpShellBrowser();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

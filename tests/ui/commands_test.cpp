@@ -54,20 +54,11 @@ class CommandsTest : public QObject {
     longBase_ = std::make_unique<QTemporaryDir>(QDir::homePath() + "/Desktop/lang-XXXXXX");
     longChain_ = QStringList{QFileInfo(longBase_->path()).fileName(), QString(120, 'p'), QString(120, 'p') + "q"};
     QVERIFY(QDir().mkpath(longBase_->path() + "/" + longChain_.mid(1).join('/')));
-    CreateWindows();
-    ShowMainWindow();
-    QVERIFY(BecomesActive(formMain));
+    QVERIFY(StartProgramWindows());
   }
   void cleanupTestCase() { DestroyWindows(); }
 
-  void cleanup() {
-    targetDirectory->hide();
-    formMain->listPack->clear();
-    formMain->updateTotalSize();
-    formMain->setEnabled(true);
-    ShowWindow(formMain);
-    QVERIFY(BecomesActive(formMain));
-  }
+  void cleanup() { QVERIFY(ResetProgramWindows()); }
 
   void listPackAsDesigned() {
     QTreeWidget* list = formMain->listPack;

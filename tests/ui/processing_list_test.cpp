@@ -43,18 +43,11 @@ class ProcessingListTest : public QObject {
 
  private slots:
   void initTestCase() {
-    CreateWindows();
-    ShowMainWindow();
-    QVERIFY(BecomesActive(formMain));
+    QVERIFY(StartProgramWindows());
   }
   void cleanupTestCase() { DestroyWindows(); }
 
-  void cleanup() {
-    targetDirectory->hide();
-    formMain->listPack->clear();
-    formMain->updateTotalSize();
-    formMain->setEnabled(true);
-  }
+  void cleanup() { QVERIFY(ResetProgramWindows()); }
 
   // Two names that differ only in a byte outside UTF-8 look alike on screen;
   // both are listed, packed under their bytes, and unpacked into a folder

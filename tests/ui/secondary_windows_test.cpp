@@ -32,19 +32,11 @@ class SecondaryWindowsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    CreateWindows();
-    ShowMainWindow();
-    QVERIFY(BecomesActive(formMain));
+    QVERIFY(StartProgramWindows());
   }
   void cleanupTestCase() { DestroyWindows(); }
 
-  void cleanup() {
-    Tentang->hide();
-    targetDirectory->hide();
-    formPedoman->hide();
-    ShowWindow(formMain);
-    QVERIFY(BecomesActive(formMain));
-  }
+  void cleanup() { QVERIFY(ResetProgramWindows()); }
 
   void aboutWindowContent() {
     QCOMPARE(Tentang->windowTitle(), QString("Tentang Kompresi Vorkel"));

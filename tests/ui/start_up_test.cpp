@@ -58,9 +58,7 @@ class StartUpTest : public QObject {
 
  private slots:
   void initTestCase() {
-    CreateWindows();
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(formMain));
+    QVERIFY(StartProgramWindows());
   }
   void cleanupTestCase() { DestroyWindows(); }
 

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/support/edge_snap.h"
 #include "ui/support/frame_centring.h"
@@ -33,9 +34,7 @@ class WindowPlacementTest : public QObject {
 
  private slots:
   void initTestCase() {
-    CreateWindows();
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(formMain));
+    QVERIFY(StartProgramWindows());
   }
   void cleanupTestCase() { DestroyWindows(); }
 

@@ -6,7 +6,10 @@
 
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
+#include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
+#include "ui/windows/target_directory.h"
+#include "ui/windows/tentang_vorkel.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -15,6 +18,23 @@ using namespace vkz::ui;
 
 bool BecomesActive(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+bool StartProgramWindows() {
+  CreateWindows();
+  ShowMainWindow();
+  return BecomesActive(formMain);
+}
+
+bool ResetProgramWindows() {
+  Tentang->hide();
+  targetDirectory->hide();
+  formPedoman->hide();
+  formMain->listPack->clear();
+  formMain->updateTotalSize();
+  formMain->setEnabled(true);
+  ShowWindow(formMain);
+  return BecomesActive(formMain);
 }
 
 int TopLevelCount(const char* className) {

@@ -20,6 +20,12 @@ namespace vkz::test {
 // window counts as active while its main window has the focus: waits until
 // the application itself has made `window` its active one.
 bool BecomesActive(QWidget* window);
+// The program's windows made and the main window shown, as at start-up; true
+// once the main window is active.
+bool StartProgramWindows();
+// What one test leaves for the next: the secondary windows hidden, listPack
+// empty, the main window enabled and active again (true once it is).
+bool ResetProgramWindows();
 // How many top-level widgets of that class there are.
 int TopLevelCount(const char* className);
 
