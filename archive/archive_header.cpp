@@ -83,8 +83,7 @@ bool IsSafeStoredName(std::string_view name) {
   return name.find('/') == name.npos && name.find('\\') == name.npos && name.find('\0') == name.npos;
 }
 
-ArchiveHeader ReadArchiveHeader(ByteSource& in, int64_t archiveSize, const std::string& archivePath,
-                                ProgressBar& bar) {
+ArchiveHeader ReadArchiveHeader(ByteSource& in, int64_t archiveSize, const std::string& archivePath, ProgressBar& bar) {
   ArchiveHeader header;
   header.lastFileIndex = ReadInt32(in);
   const int32_t fileCount = CheckedAdd32(header.lastFileIndex, 1);

@@ -32,8 +32,7 @@ bool IsSafeStoredName(std::string_view name);
 // file index of 2^31 - 1, and refuses as damaged (naming `archivePath`) a file
 // count that cannot fit the archive, negative sizes or counts, sizes that do
 // not add up to the counts, and unsafe names.
-ArchiveHeader ReadArchiveHeader(ByteSource& in, int64_t archiveSize, const std::string& archivePath,
-                                ProgressBar& bar);
+ArchiveHeader ReadArchiveHeader(ByteSource& in, int64_t archiveSize, const std::string& archivePath, ProgressBar& bar);
 
 // The payload bytes that hold all B code bits of these counts under this
 // tree: ceil(B / 8). The writer adds a final byte when B is a multiple of 8,

@@ -43,9 +43,7 @@ struct TimeParts {
   int64_t hours, minutes, seconds, milliseconds;
 };
 
-TimeParts Split(int64_t ms) {
-  return {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
-}
+TimeParts Split(int64_t ms) { return {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000}; }
 
 }  // namespace
 

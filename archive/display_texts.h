@@ -11,7 +11,7 @@ inline constexpr const char* kIdleStateText = "Siap digunakan";
 // The step text of a window that has run nothing yet, and the blank texts
 // each run leaves behind; the three widths differ.
 inline constexpr const char* kStartStepText = "                     ";  // 21 blanks
-inline constexpr const char* kCompressionEndStepText = "         ";  // 9 blanks
+inline constexpr const char* kCompressionEndStepText = "         ";     // 9 blanks
 inline constexpr const char* kExtractionEndStepText = "             ";  // 13 blanks
 
 inline constexpr const char* kInitialisingStepText = "Inisialisasi...";

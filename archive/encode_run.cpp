@@ -106,7 +106,8 @@ class PartFeeder {
     uint64_t read = 0;
     while (read < size) {
       uint8_t* place = kept != nullptr ? kept + read : part_->ReadPlace();
-      const size_t room = kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize;
+      const size_t room =
+          kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize;
       const size_t n = in.Read(place, room);
       Advance(bar_, static_cast<int64_t>(n));
       if (n == 0) return read;

@@ -30,7 +30,8 @@ std::string TotalTooLargeText() {
 }
 
 std::string ArchiveIsListedText(const std::string& archivePath) {
-  return "Arsip hasil \"" + archivePath + "\" adalah salah satu file yang akan dimampatkan. "
+  return "Arsip hasil \"" + archivePath +
+         "\" adalah salah satu file yang akan dimampatkan. "
          "Pilih nama lain untuk arsip hasil";
 }
 

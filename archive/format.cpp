@@ -11,9 +11,7 @@ char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - '
 
 }  // namespace
 
-std::string ToShortString(std::string_view text) {
-  return std::string(text.substr(0, kShortStringMax));
-}
+std::string ToShortString(std::string_view text) { return std::string(text.substr(0, kShortStringMax)); }
 
 std::string BareFileName(std::string_view path) {
   const size_t separator = path.find_last_of("/\\");
@@ -64,8 +62,8 @@ int32_t LoadInt32(const uint8_t* in) {
 }
 
 int64_t ArchiveSize(int64_t fileCount, int64_t codeBits) {
-  return 4 + static_cast<int64_t>(kHeaderEntrySize) * fileCount + static_cast<int64_t>(kCountTableSize) +
-         codeBits / 8 + 1;
+  return 4 + static_cast<int64_t>(kHeaderEntrySize) * fileCount + static_cast<int64_t>(kCountTableSize) + codeBits / 8 +
+         1;
 }
 
 }  // namespace vkz

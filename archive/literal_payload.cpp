@@ -30,8 +30,7 @@ void LiteralPayloadWriter::Finish() {
   out_.Write(buffer_.data(), fill_ + 1);
 }
 
-uint64_t DecodePayloadLiteral(const TNodePohon* root, ByteSource& payload, uint64_t symbolCount,
-                              ByteSink& out) {
+uint64_t DecodePayloadLiteral(const TNodePohon* root, ByteSource& payload, uint64_t symbolCount, ByteSink& out) {
   if (root == nullptr) return 0;
   std::vector<uint8_t> input(kBlockSize), output(kBlockSize);
   size_t waiting = 0;

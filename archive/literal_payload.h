@@ -30,7 +30,6 @@ class LiteralPayloadWriter {
 // payload read to its end in blocks of 65,536 bytes. Returns the number of
 // bytes produced: fewer than asked when the payload ran out. A null root
 // (no byte occurs) reads nothing.
-uint64_t DecodePayloadLiteral(const TNodePohon* root, ByteSource& payload, uint64_t symbolCount,
-                              ByteSink& out);
+uint64_t DecodePayloadLiteral(const TNodePohon* root, ByteSource& payload, uint64_t symbolCount, ByteSink& out);
 
 }  // namespace vkz

@@ -77,8 +77,8 @@ class RunState {
   void CheckBeforeCompression(const std::string& archivePath);
   void CheckListedFiles(const std::string& archivePath);
   void SetUpCompression(const std::string& archivePath);
-  std::vector<FirstLook> WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
-                                            FirstPassCache& cache, ReadBuffers& buffers);
+  std::vector<FirstLook> WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool, FirstPassCache& cache,
+                                             ReadBuffers& buffers);
   void DeriveCode();
   CompressionFigures CodeStatistics() const;
   void WriteCounts();

@@ -15,8 +15,8 @@ struct Invocation {
   Command command = Command::Help;
   bool quiet = false;
   bool force = false;
-  bool toStdout = false;        // x -O
-  bool recursive = false;       // c -r
+  bool toStdout = false;   // x -O
+  bool recursive = false;  // c -r
   bool verbose = false;
   bool nullTerminated = false;  // l -0
   std::string targetDir = ".";

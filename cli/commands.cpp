@@ -22,17 +22,13 @@ std::string WithLineFeeds(const std::string& text) {
 
 bool RunCommand(const Invocation& invocation, TerminalDisplay& display) {
   switch (invocation.command) {
-    case Command::Compress:
-      return Compress(invocation, display);
+    case Command::Compress: return Compress(invocation, display);
     case Command::Extract:
       return invocation.toStdout ? ExtractToStdout(invocation, display) : Extract(invocation, display);
-    case Command::List:
-      return List(invocation, display);
-    case Command::Test:
-      return Test(invocation, display);
+    case Command::List: return List(invocation, display);
+    case Command::Test: return Test(invocation, display);
     case Command::Help:
-    case Command::Version:
-      break;
+    case Command::Version: break;
   }
   return true;
 }
@@ -58,8 +54,8 @@ bool ReadsStdin(const Invocation& invocation) {
   return std::find(invocation.operands.begin(), archives, kStandardStream) != archives;
 }
 
-void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation,
-               TerminalDisplay& display, Clock& clock) {
+void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation, TerminalDisplay& display,
+               Clock& clock) {
   VectorProcessingList list = ListOf({path}, files);
   display.MeasureBytes(files.Stat(path).size, 1);
   RunState run(display, list, files, clock);

@@ -34,7 +34,7 @@ bool ReadsStdin(const Invocation& invocation);
 
 // One extraction run over the archive `path` into the invocation's target
 // folder; the display counts the archive's bytes.
-void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation,
-               TerminalDisplay& display, Clock& clock);
+void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation, TerminalDisplay& display,
+               Clock& clock);
 
 }  // namespace vkz::cli

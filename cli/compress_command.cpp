@@ -22,8 +22,7 @@ constexpr const char* kStdoutArchivePath = "-.vkz";
 
 // The listed files: the operands, with -r each folder replaced by the regular
 // files below it. Without -r a folder is refused here, with the advice.
-std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files,
-                                     TerminalDisplay& display) {
+std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files, TerminalDisplay& display) {
   std::vector<std::string> paths;
   for (size_t i = 1; i < invocation.operands.size(); ++i) {
     const std::string& operand = invocation.operands[i];
@@ -49,7 +48,8 @@ void CheckNotStdout(std::vector<std::string>& paths, const FileSystem& files) {
   for (std::string& path : paths) {
     if (path == kStdoutArchivePath) path = "./" + path;
     if (SameFile(files.Stat(path), standardOutput))
-      throw VkzError("File \"" + path + "\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke "
+      throw VkzError("File \"" + path +
+                     "\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke "
                      "file yang dimampatkan");
   }
 }

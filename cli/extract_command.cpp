@@ -45,8 +45,7 @@ bool Extract(const Invocation& invocation, TerminalDisplay& display) {
     PrintRunMessage(invocation, display.Message(), false);
   else
     PrintRunMessage(invocation,
-                    ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))),
-                    false);
+                    ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))), false);
   return true;
 }
 

@@ -40,9 +40,8 @@ std::string Summary(const ArchiveHeader& header, int64_t archiveSize) {
   int64_t total = 0;
   for (int32_t size : header.storedSizes) total += size;
   const double ratio = total > 0 ? static_cast<double>(archiveSize) / static_cast<double>(total) * 100 : 0;
-  return std::to_string(header.storedSizes.size()) + " file, total " + std::to_string(total) +
-         " byte, ukuran arsip " + std::to_string(archiveSize) + " byte, nisbah " +
-         FormatFixed(ratio, 2, LocaleDecimalSeparator()) + " %";
+  return std::to_string(header.storedSizes.size()) + " file, total " + std::to_string(total) + " byte, ukuran arsip " +
+         std::to_string(archiveSize) + " byte, nisbah " + FormatFixed(ratio, 2, LocaleDecimalSeparator()) + " %";
 }
 
 void ListOne(FileSystem& files, const std::string& path, const Invocation& invocation, Lines& lines) {

@@ -2,11 +2,11 @@
 // caught here, in one place, and reported as "vkz: " and the error's text.
 #include <fcntl.h>
 
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <unistd.h>
 
 #include "archive/error_texts.h"
 #include "cli/command_line.h"

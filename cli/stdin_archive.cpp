@@ -26,8 +26,8 @@ std::string TemporaryFolder() {
 }
 
 [[noreturn]] void ThrowCannotHold(const std::string& folder, int error) {
-  throw VkzError("Arsip dari masukan standar tidak dapat ditampung sementara di \"" + folder + "\": " +
-                 std::strerror(error));
+  throw VkzError("Arsip dari masukan standar tidak dapat ditampung sementara di \"" + folder +
+                 "\": " + std::strerror(error));
 }
 
 // An unnamed file in `folder`. Where the file system has no anonymous files,

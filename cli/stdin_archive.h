@@ -23,15 +23,13 @@ class StdinArchiveFileSystem : public FileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   void CheckReplaceable(const std::string& path) const override { inner_.CheckReplaceable(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override { return inner_.Create(path); }
-  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override {
-    return inner_.CreateGroup(folder);
-  }
+  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override { return inner_.CreateGroup(folder); }
 
  private:
   bool IsStdin(const std::string& path) const;
 
   FileSystem& inner_;
-  int fd_ = -1;         // the archive's bytes from offset 0, or -1 when unused
+  int fd_ = -1;          // the archive's bytes from offset 0, or -1 when unused
   bool ownsFd_ = false;  // a copy, not standard input itself
 };
 

@@ -23,9 +23,7 @@ class StdoutArchiveFileSystem : public FileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override { return inner_.OpenRead(path); }
   void CheckReplaceable(const std::string& path) const override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override {
-    return inner_.CreateGroup(folder);
-  }
+  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override { return inner_.CreateGroup(folder); }
 
  private:
   FileSystem& inner_;

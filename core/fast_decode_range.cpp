@@ -109,8 +109,7 @@ VKZ_ALWAYS_INLINE void RecordSyncPoints(Helper& helper, const uint32_t* entries,
 // until it stands where the helper began a recorded lookup. Returns that
 // lookup, or -1 when the chain has passed them all.
 template <bool kCount>
-int FindSyncPoint(DecodeChain& chain, const Helper& helper, const uint8_t* base, const TNodePohon* root,
-                  Tally& tally) {
+int FindSyncPoint(DecodeChain& chain, const Helper& helper, const uint8_t* base, const TNodePohon* root, Tally& tally) {
   int j = 0;
   for (;;) {
     const uint64_t position = chain.Position(base);
@@ -286,9 +285,7 @@ unsigned Depth(const TNodePohon* node) {
 
 size_t RangeOutputBytes(size_t dataBytes) { return 8 * dataBytes + kOutputSlack; }
 
-unsigned LookupBits(const TNodePohon* root) {
-  return std::max<unsigned>(FastDecodeTable::kRootBits, Depth(root));
-}
+unsigned LookupBits(const TNodePohon* root) { return std::max<unsigned>(FastDecodeTable::kRootBits, Depth(root)); }
 
 void DecodeRange(const RangeInput& in, uint64_t startBit, bool guessed, uint8_t* out, RangeResult& result,
                  uint64_t* counts) {

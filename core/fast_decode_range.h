@@ -26,12 +26,12 @@ struct SyncPoint {
 struct RangeInput {
   const uint32_t* entries;  // FastDecodeTable::Entries()
   const TNodePohon* root;
-  unsigned stepBits;        // the most bits one lookup consumes: LookupBits()
-  const uint8_t* base;      // bit 0; readable up to kRangeSlack bytes past the data
-  uint64_t dataBits;        // payload bits held from base on
-  uint64_t stopBit;         // a symbol that starts here or later is the next stretch's
+  unsigned stepBits;    // the most bits one lookup consumes: LookupBits()
+  const uint8_t* base;  // bit 0; readable up to kRangeSlack bytes past the data
+  uint64_t dataBits;    // payload bits held from base on
+  uint64_t stopBit;     // a symbol that starts here or later is the next stretch's
   uint64_t maxSymbols;
-  size_t entryCount;        // entries of the table
+  size_t entryCount;  // entries of the table
 };
 
 struct RangeResult {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace vkz {
 namespace {
 
@@ -13,9 +12,7 @@ int Height(const TNodePohon* node) {
 
 }  // namespace
 
-FastDecodeTable::FastDecodeTable(const TNodePohon* root) : root_(root) {
-  AddTable(root, kRootBits);
-}
+FastDecodeTable::FastDecodeTable(const TNodePohon* root) : root_(root) { AddTable(root, kRootBits); }
 
 // Every subtable starts at a distinct internal node (at most 255) and has at
 // most 2^kSubBits entries, so offsets stay far below the 2^20 a link holds.

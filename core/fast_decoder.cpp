@@ -70,8 +70,8 @@ class PayloadPart : public Task {
   uint64_t FirstBit() const { return firstBit_; }
 
   RangeInput Range(uint64_t maxSymbols) const {
-    return {decoding_.entries,   decoding_.root, decoding_.stepBits,  input_.get(), 8 * uint64_t{dataBytes_},
-            8 * uint64_t{bytes}, maxSymbols,     decoding_.entryCount};
+    return {decoding_.entries,        decoding_.root,      decoding_.stepBits, input_.get(),
+            8 * uint64_t{dataBytes_}, 8 * uint64_t{bytes}, maxSymbols,         decoding_.entryCount};
   }
 
   size_t bytes = 0;  // the part's own bytes
@@ -256,9 +256,14 @@ uint64_t FastDecoder::Decode(ByteSource& payload, uint64_t symbolCount, ByteSink
                              const DecodeOptions& options) const {
   if (root_ == nullptr) return 0;
   if (!table_) return DecodeSingleLeaf(payload, symbolCount, out, options.counts);
-  Decoding decoding{table_->Entries(), table_->Bytes() / sizeof(uint32_t), root_, LookupBits(root_),
-                    std::max(options.partBytes, DecodeOptions::kMinPartBytes), options.counts != nullptr,
-                    options.guessEveryStart, {}};
+  Decoding decoding{table_->Entries(),
+                    table_->Bytes() / sizeof(uint32_t),
+                    root_,
+                    LookupBits(root_),
+                    std::max(options.partBytes, DecodeOptions::kMinPartBytes),
+                    options.counts != nullptr,
+                    options.guessEveryStart,
+                    {}};
   return DecodeParts(decoding, payload, symbolCount, out, options);
 }
 

@@ -23,7 +23,11 @@ namespace {
 class Packer {
  public:
   VKZ_ALWAYS_INLINE Packer(const PackState& state, uint8_t* buffer, size_t limit, ByteSink* sink)
-      : pending_(state.pending), pendingBits_(state.pendingBits), fill_(state.fill), buffer_(buffer), limit_(limit),
+      : pending_(state.pending),
+        pendingBits_(state.pendingBits),
+        fill_(state.fill),
+        buffer_(buffer),
+        limit_(limit),
         sink_(sink) {}
 
   PackState State() const { return {pending_, pendingBits_, fill_}; }
@@ -129,8 +133,7 @@ VKZ_TARGET_BMI2 PackState EncodeDirectBmi2(bool grouped, CodeBits codes, const P
 
 // Only a code table that no tree of this format can produce has codes over
 // 56 bits; they are taken from the code string in pieces that fit.
-PackState EncodeLong(const CodeTable& codes, const PackState& state, Target target, const uint8_t* data,
-                     size_t size) {
+PackState EncodeLong(const CodeTable& codes, const PackState& state, Target target, const uint8_t* data, size_t size) {
   Packer packer(state, target.buffer, target.limit, target.sink);
   for (size_t i = 0; i < size; ++i) {
     const std::string& code = codes[data[i]];
@@ -171,7 +174,9 @@ FastCode::FastCode(const CodeTable& codes) : codes_(codes) {
 }
 
 FastPayloadWriter::FastPayloadWriter(const CodeTable& codes, ByteSink& out)
-    : ownCode_(std::make_unique<FastCode>(codes)), code_(*ownCode_), out_(out),
+    : ownCode_(std::make_unique<FastCode>(codes)),
+      code_(*ownCode_),
+      out_(out),
       buffer_(new uint8_t[kBlockSize + 16]()) {}
 
 FastPayloadWriter::FastPayloadWriter(const FastCode& code, ByteSink& out)
@@ -222,9 +227,7 @@ void FastPayloadWriter::Finish() {
   state_ = PackState{};
 }
 
-size_t FastPartWriter::Capacity(const FastCode& code, size_t bytes) {
-  return (bytes * code.Longest() + 7) / 8 + 32;
-}
+size_t FastPartWriter::Capacity(const FastCode& code, size_t bytes) { return (bytes * code.Longest() + 7) / 8 + 32; }
 
 void FastPartWriter::Encode(const uint8_t* data, size_t size) {
   const CodeBits bits{code_.bits_.data(), code_.lengths_.data(), code_.packed_.data()};

@@ -78,7 +78,6 @@ class EncodingPart : public SegmentPart {
 // The whole of `data` counted, and coded into `writer`, in parts on the
 // pool's workers: the same counts and bits as one thread's.
 void CountBytesInParts(const uint8_t* data, size_t size, uint64_t counts[256], WorkerPool& pool);
-void EncodeInParts(const FastCode& code, const uint8_t* data, size_t size, FastPayloadWriter& writer,
-                   WorkerPool& pool);
+void EncodeInParts(const FastCode& code, const uint8_t* data, size_t size, FastPayloadWriter& writer, WorkerPool& pool);
 
 }  // namespace vkz

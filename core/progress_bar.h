@@ -33,8 +33,14 @@ class ClampingBar : public ProgressBar {
   int32_t Minimum() const override { return minimum_; }
   int32_t Maximum() const override { return maximum_; }
   int32_t Position() const override { return position_; }
-  void SetMinimum(int32_t value) override { minimum_ = value; SetPosition(position_); }
-  void SetMaximum(int32_t value) override { maximum_ = value; SetPosition(position_); }
+  void SetMinimum(int32_t value) override {
+    minimum_ = value;
+    SetPosition(position_);
+  }
+  void SetMaximum(int32_t value) override {
+    maximum_ = value;
+    SetPosition(position_);
+  }
   void SetPosition(int32_t value) override {
     position_ = value > maximum_ ? maximum_ : value;
     if (position_ < minimum_) position_ = minimum_;

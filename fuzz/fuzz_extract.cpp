@@ -79,7 +79,8 @@ void CheckScratchRoot(const Scratch& scratch, const uint8_t* data, size_t size) 
     names.insert(entry.path().filename().string());
   if (names != std::set<std::string>{kArchiveName, kTargetName}) Fail("something was written beside the target folder");
   if (!fs::is_directory(fs::symlink_status(scratch.target))) Fail("the target folder was replaced");
-  if (vkz::fuzz::ReadWholeFile(scratch.archive) != std::vector<uint8_t>(data, data + size)) Fail("the archive was changed");
+  if (vkz::fuzz::ReadWholeFile(scratch.archive) != std::vector<uint8_t>(data, data + size))
+    Fail("the archive was changed");
 }
 
 // The stored files at their stored sizes, a later file of a name replacing an
@@ -123,8 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::map<std::string, uintmax_t> contents = TargetContents(scratch);
   if (unpacked) {
     if (list.Count() != 0) Fail("a whole run left its entry in the list");
-    if (contents != StoredFiles(run))
-      Fail("the target folder does not hold the stored files at their stored sizes");
+    if (contents != StoredFiles(run)) Fail("the target folder does not hold the stored files at their stored sizes");
   } else {
     if (list.Count() != 1) Fail("a refused archive left the list");
     if (!contents.empty()) Fail("a refused archive left a file in the target folder");

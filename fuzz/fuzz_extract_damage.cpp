@@ -233,7 +233,9 @@ void Damage(Reader& in, Bytes& archive, const StoredHeader& header) {
       case 0: flip(0, archive.size()); break;
       case 1: flip(header.payloadStart, archive.size()); break;
       case 2: archive.resize(std::min<size_t>(archive.size(), place % (archive.size() + 1))); break;
-      case 3: if (!archive.empty()) archive.pop_back(); break;
+      case 3:
+        if (!archive.empty()) archive.pop_back();
+        break;
       case 4: {
         const auto one = archive.begin() + tableStart + 4 * (place & 255);
         const auto other = archive.begin() + tableStart + 4 * ((place >> 8) & 255);

@@ -29,9 +29,9 @@ inline const std::filesystem::path& ScratchFolder(const char* prefix) {
     return new fs::path(pattern);
   }();
   static const bool removedAtExit = std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(*root, ignored);
-  }) == 0;
+                                      std::error_code ignored;
+                                      fs::remove_all(*root, ignored);
+                                    }) == 0;
   (void)removedAtExit;
   return *root;
 }

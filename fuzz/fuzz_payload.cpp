@@ -51,8 +51,8 @@ class FastDecode {
   std::optional<vkz::FastDecoder> decoder_;
 };
 
-void CompareDecoders(const vkz::TNodePohon* root, const FastDecode& decode, const Bytes& payload,
-                     uint64_t symbolCount, const std::vector<size_t>& pieces) {
+void CompareDecoders(const vkz::TNodePohon* root, const FastDecode& decode, const Bytes& payload, uint64_t symbolCount,
+                     const std::vector<size_t>& pieces) {
   vkz::test::ChoppedSource literalSource(payload, pieces);
   vkz::test::ChoppedSource fastSource(payload, pieces);
   vkz::test::VectorSink literalOut;
@@ -82,8 +82,7 @@ void CompareWriters(const vkz::HuffmanState& huffman, const FastDecode& decode, 
 
   vkz::test::MemorySource packed(fastOut.bytes);
   vkz::test::VectorSink unpacked;
-  if (decode(packed, message.size(), unpacked) != message.size() ||
-      unpacked.bytes != message)
+  if (decode(packed, message.size(), unpacked) != message.size() || unpacked.bytes != message)
     Fail("a packed message does not unpack to itself");
 }
 

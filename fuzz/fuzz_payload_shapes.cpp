@@ -124,12 +124,8 @@ void HandMadeShape(Reader& in, Random& random, Shape& shape) {
 void MakeShape(Reader& in, uint8_t kind, Random& random, Shape& shape) {
   switch (kind % 4) {
     case 0:
-    case 1:
-      CountsShape(in, kind % 4 == 1, shape);
-      return;
-    case 2:
-      HandMadeShape(in, random, shape);
-      return;
+    case 1: CountsShape(in, kind % 4 == 1, shape); return;
+    case 2: HandMadeShape(in, random, shape); return;
     default: {
       const uint8_t choice = in.Byte();
       if (choice & 1) shape.huffman.freqTable[in.Byte()] = 1 + (choice >> 1);
@@ -322,8 +318,8 @@ Decoded DecodeWith(DecodeFunction decode, const Bytes& payload, const std::vecto
 void CompareDecoders(const TNodePohon* root, const Bytes& payload, uint64_t asked, const std::vector<size_t>& pieces,
                      const Bytes* message, const Threading& threading) {
   const Decoded literal = DecodeWith(
-      [&](vkz::ByteSource& in, vkz::ByteSink& out) { return vkz::DecodePayloadLiteral(root, in, asked, out); },
-      payload, pieces);
+      [&](vkz::ByteSource& in, vkz::ByteSink& out) { return vkz::DecodePayloadLiteral(root, in, asked, out); }, payload,
+      pieces);
   if (message != nullptr && literal.out.bytes != *message) Fail("the reference does not decode the message");
   uint64_t literalCounts[256] = {};
   vkz::CountBytesLiteral(literal.out.bytes.data(), literal.out.bytes.size(), literalCounts);

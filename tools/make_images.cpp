@@ -108,13 +108,11 @@ void Page(QPainter& p, const QRectF& r) {
   const double fold = r.width() * 0.3;
   p.setPen(QPen(QColor(0x70, 0x70, 0x78), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::white);
-  p.drawPolygon(QPolygonF({r.topLeft(),
-                           {r.right() - fold, r.top()},
-                           {r.right(), r.top() + fold},
-                           r.bottomRight(),
-                           r.bottomLeft()}));
+  p.drawPolygon(QPolygonF(
+      {r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold}, r.bottomRight(), r.bottomLeft()}));
   p.setBrush(QColor(0xDD, 0xDD, 0xE4));
-  p.drawPolygon(QPolygonF({{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}}));
+  p.drawPolygon(
+      QPolygonF({{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}}));
   p.setPen(QPen(QColor(0x9A, 0xA6, 0xC0), 3.0, Qt::SolidLine, Qt::FlatCap));
   for (double y = r.top() + fold + 8; y < r.bottom() - 8; y += 9) {
     p.drawLine(QPointF(r.left() + 9, y), QPointF(r.right() - 9, y));
@@ -185,7 +183,8 @@ void HuffmanTree(QPainter& p) {
   p.setBrush(QColor(0xF4, 0xA2, 0x3C));
   for (const QPointF& node : {root, inner}) p.drawEllipse(node, 6.5, 6.5);
   p.setBrush(Qt::white);
-  for (const QPointF& leaf : {leafA, leafB, leafC}) p.drawRoundedRect(QRectF(leaf - QPointF(6, 6), QSizeF(12, 12)), 2.5, 2.5);
+  for (const QPointF& leaf : {leafA, leafB, leafC})
+    p.drawRoundedRect(QRectF(leaf - QPointF(6, 6), QSizeF(12, 12)), 2.5, 2.5);
 }
 
 void Logo(QPainter& p) {

@@ -1,12 +1,12 @@
 #pragma once
 // A folder of many empty files (file0.dat, file1.dat, ...) and some
 // sub-folders, made once per benchmark program and removed at its end.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vkz::bench {
 

@@ -1,8 +1,8 @@
 // main() of the browser benchmarks: the views need an application object and
 // the browser set up as the program sets it up; offscreen unless told
 // otherwise.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include "ui/browser/browser_setup.h"
 

@@ -4,10 +4,10 @@
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/t_shell_list_view.h"
 
-#include <QApplication>
-#include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <QApplication>
+#include <QPixmap>
 
 namespace {
 

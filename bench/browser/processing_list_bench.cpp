@@ -3,15 +3,15 @@
 // walk the list (remove, the extract command's prune, the total). Offscreen.
 #include "bench/browser/big_folder.h"
 #include "platform/shell/shell_folder.h"
-#include "ui/windows/add_selected_files.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/widgets/list_pack_entries.h"
+#include "ui/windows/add_selected_files.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QItemSelection>
 #include <QLabel>
 #include <QTreeWidget>
-#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
@@ -28,7 +28,8 @@ struct ProcessingList {
   void fill(int rows) {
     std::vector<vkz::ui::ListPackEntries::NewEntry> added;
     for (int i = 0; i < rows; ++i) {
-      const QString name = QStringLiteral("file%1.%2").arg(i).arg(i % 2 ? QStringLiteral("txt") : QStringLiteral("vkz"));
+      const QString name =
+          QStringLiteral("file%1.%2").arg(i).arg(i % 2 ? QStringLiteral("txt") : QStringLiteral("vkz"));
       added.push_back({name, QStringLiteral("1.234 KB"), QStringLiteral("/data/") + name});
     }
     entries.Append(added);

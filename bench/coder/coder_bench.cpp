@@ -188,8 +188,8 @@ void Register(const Input& input) {
   benchmark::RegisterBenchmark(("CountFrequencies/fast" + suffix).c_str(), CountFrequencies, std::cref(input));
   benchmark::RegisterBenchmark(("Encode/fast" + suffix).c_str(), EncodeWith<FastPayloadWriter>, std::cref(input),
                                whole);
-  benchmark::RegisterBenchmark(("Encode/literal" + suffix).c_str(), EncodeWith<LiteralPayloadWriter>,
-                               std::cref(input), kLiteralSlice);
+  benchmark::RegisterBenchmark(("Encode/literal" + suffix).c_str(), EncodeWith<LiteralPayloadWriter>, std::cref(input),
+                               kLiteralSlice);
   benchmark::RegisterBenchmark(("Decode/literal" + suffix).c_str(), [&input](benchmark::State& state) {
     DecodeWith(state, input, DecodePayloadLiteral, input.slicePayload, kLiteralSlice);
   });
@@ -197,14 +197,13 @@ void Register(const Input& input) {
     const std::string threads = "/workers:" + std::to_string(workers);
     benchmark::RegisterBenchmark(("Count/parts" + suffix + threads).c_str(), CountInParts, std::cref(input), workers)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("Encode/parts" + suffix + threads).c_str(), EncodeInParts, std::cref(input),
-                                 workers)
+    benchmark::RegisterBenchmark(("Encode/parts" + suffix + threads).c_str(), EncodeInParts, std::cref(input), workers)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("Decode/parts" + suffix + threads).c_str(), DecodeInParts, std::cref(input),
-                                 workers, false)
+    benchmark::RegisterBenchmark(("Decode/parts" + suffix + threads).c_str(), DecodeInParts, std::cref(input), workers,
+                                 false)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("Decode/parts+count" + suffix + threads).c_str(), DecodeInParts,
-                                 std::cref(input), workers, true)
+    benchmark::RegisterBenchmark(("Decode/parts+count" + suffix + threads).c_str(), DecodeInParts, std::cref(input),
+                                 workers, true)
         ->UseRealTime();
   }
 }

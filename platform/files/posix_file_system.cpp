@@ -25,8 +25,12 @@ FileKind KindOf(mode_t mode) {
 int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
 
 FileInfo InfoOf(const struct stat& st) {
-  return {KindOf(st.st_mode),           st.st_size, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-          Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+  return {KindOf(st.st_mode),
+          st.st_size,
+          static_cast<uint64_t>(st.st_dev),
+          static_cast<uint64_t>(st.st_ino),
+          Nanoseconds(st.st_mtim),
+          Nanoseconds(st.st_ctim)};
 }
 
 class PosixInputFile : public InputFile {

@@ -139,8 +139,7 @@ int LinkDescriptor(int fd, const Folder& folder, const std::string& name) {
 
 // Gives the anonymous file `fd` the name `name` in `folder`, replacing what
 // is there unless `replace` is false; errors name `finalPath`.
-void LinkAnonymous(int fd, const Folder& folder, const std::string& name, const std::string& finalPath,
-                   bool replace) {
+void LinkAnonymous(int fd, const Folder& folder, const std::string& name, const std::string& finalPath, bool replace) {
   if (LinkDescriptor(fd, folder, name) == 0) return;
   if (errno != EEXIST || !replace) ThrowNotPlaced(finalPath, errno, replace);
   // A link never replaces a name: link a hidden name beside it and rename that.
@@ -180,8 +179,12 @@ class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(std::shared_ptr<const Folder> folder, std::string name, bool replace, int fd,
                   std::string temporary = "", std::unique_ptr<TemporaryName> registration = nullptr)
-      : folder_(std::move(folder)), name_(std::move(name)), replace_(replace), fd_(fd),
-        temporary_(std::move(temporary)), registration_(std::move(registration)) {}
+      : folder_(std::move(folder)),
+        name_(std::move(name)),
+        replace_(replace),
+        fd_(fd),
+        temporary_(std::move(temporary)),
+        registration_(std::move(registration)) {}
 
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
@@ -225,9 +228,11 @@ class PosixOutputFile : public OutputFile {
 // group's hidden folder, and given that name there when finished.
 class PosixGroupFile : public OutputFile {
  public:
-  PosixGroupFile(std::shared_ptr<const Folder> hidden, std::string name, std::string finalPath, int fd,
-                 bool anonymous)
-      : hidden_(std::move(hidden)), name_(std::move(name)), finalPath_(std::move(finalPath)), fd_(fd),
+  PosixGroupFile(std::shared_ptr<const Folder> hidden, std::string name, std::string finalPath, int fd, bool anonymous)
+      : hidden_(std::move(hidden)),
+        name_(std::move(name)),
+        finalPath_(std::move(finalPath)),
+        fd_(fd),
         anonymous_(anonymous) {}
 
   ~PosixGroupFile() override {
@@ -397,8 +402,7 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, bool anony
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = HiddenNameFor(name);
     auto registration = std::make_unique<TemporaryName>(folder->PathOf(temporary), TemporaryKind::File);
-    const int fd =
-        ::openat(folder->fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::openat(folder->fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0)
       return std::make_unique<PosixOutputFile>(folder, name, replace, fd, temporary, std::move(registration));
     if (errno != EEXIST) throw VkzError(CannotCreateText(path, Reason(errno)));

@@ -1,7 +1,7 @@
 #include "platform/files/system_clock.h"
 
-#include <ctime>
 #include <sys/time.h>
+#include <ctime>
 
 namespace vkz {
 

@@ -2,13 +2,13 @@
 
 #include "platform/shell/file_names.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace vkz::shell {
 

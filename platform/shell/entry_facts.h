@@ -1,8 +1,8 @@
 #pragma once
 // What the file system says about one entry, read with lstat and stat only:
 // special files (FIFOs, sockets, devices) are never opened.
-#include <QString>
 #include <sys/types.h>
+#include <QString>
 
 namespace vkz::shell {
 
@@ -11,7 +11,7 @@ enum class EntryType { Missing, Folder, File, BrokenLink, Fifo, Socket, CharDevi
 struct EntryFacts {
   EntryType type = EntryType::Missing;
   bool isLink = false;
-  qint64 size = 0;  // stat length; lstat length for a broken link
+  qint64 size = 0;        // stat length; lstat length for a broken link
   qint64 modifiedMs = 0;  // since the epoch; turned into local time only where shown
   qint64 accessedMs = 0;
   mode_t mode = 0;

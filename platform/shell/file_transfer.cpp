@@ -4,6 +4,10 @@
 #include "platform/shell/file_names.h"
 #include "platform/shell/known_places.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -11,11 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vkz::shell {
 namespace {

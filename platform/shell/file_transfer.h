@@ -16,9 +16,9 @@ void PutFilesOnClipboard(const QStringList& paths, bool cut);
 bool ClipboardHasFiles();
 
 struct TransferReport {
-  bool changed = false;   // something was copied or moved
-  QStringList skipped;    // special files: never read, so neither copied nor removed
-  QStringList failed;     // what could not be copied, with the system's reason
+  bool changed = false;  // something was copied or moved
+  QStringList skipped;   // special files: never read, so neither copied nor removed
+  QStringList failed;    // what could not be copied, with the system's reason
   bool complete() const { return skipped.isEmpty() && failed.isEmpty(); }
 };
 

@@ -6,11 +6,11 @@
 #include "platform/shell/shell_folder.h"
 #include "platform/shell/size_text.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <QDateTime>
 #include <QLocale>
 #include <QStorageInfo>
-#include <pwd.h>
-#include <sys/stat.h>
 
 namespace vkz::shell {
 namespace {
@@ -23,14 +23,14 @@ struct ColumnDefinition {
 };
 
 constexpr ColumnDefinition kFileColumns[] = {
-    {"Name", ColumnAlign::Left, 25, true},        {"Size", ColumnAlign::Right, 10, true},
-    {"Type", ColumnAlign::Left, 20, true},        {"Date Modified", ColumnAlign::Left, 18, true},
+    {"Name", ColumnAlign::Left, 25, true},         {"Size", ColumnAlign::Right, 10, true},
+    {"Type", ColumnAlign::Left, 20, true},         {"Date Modified", ColumnAlign::Left, 18, true},
     {"Permissions", ColumnAlign::Left, 12, false}, {"Owner", ColumnAlign::Left, 10, false},
 };
 
 constexpr ColumnDefinition kComputerColumns[] = {
-    {"Name", ColumnAlign::Left, 25, true},        {"Type", ColumnAlign::Left, 14, true},
-    {"Total Size", ColumnAlign::Right, 12, true}, {"Free Space", ColumnAlign::Right, 12, true},
+    {"Name", ColumnAlign::Left, 25, true},         {"Type", ColumnAlign::Left, 14, true},
+    {"Total Size", ColumnAlign::Right, 12, true},  {"Free Space", ColumnAlign::Right, 12, true},
     {"File System", ColumnAlign::Left, 10, false},
 };
 

@@ -11,8 +11,7 @@ namespace {
 
 class DirectoryReader {
  public:
-  explicit DirectoryReader(const QString& path)
-      : dir_(opendir(EncodeFileName(path).constData())) {}
+  explicit DirectoryReader(const QString& path) : dir_(opendir(EncodeFileName(path).constData())) {}
   ~DirectoryReader() {
     if (dir_) closedir(dir_);
   }

@@ -39,8 +39,7 @@ QIcon Themed(std::initializer_list<QString> names, QAbstractFileIconProvider::Ic
 QIcon EntryIcon(const ItemIdList& absolute, bool open) {
   const EntryFacts facts = ReadEntryFacts(PathOf(absolute));
   if (facts.type == EntryType::Folder) {
-    return Themed({open ? QStringLiteral("folder-open") : QStringLiteral("folder")},
-                  QAbstractFileIconProvider::Folder);
+    return Themed({open ? QStringLiteral("folder-open") : QStringLiteral("folder")}, QAbstractFileIconProvider::Folder);
   }
   const QMimeType mime = MimeTypeOf(absolute.back().text, facts.type);
   return Themed({mime.iconName(), mime.genericIconName()}, QAbstractFileIconProvider::File);

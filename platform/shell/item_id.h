@@ -23,9 +23,7 @@ struct IdElement {
   bool folderHint = false;
   QString text;
 
-  friend bool operator==(const IdElement& a, const IdElement& b) {
-    return a.kind == b.kind && a.text == b.text;
-  }
+  friend bool operator==(const IdElement& a, const IdElement& b) { return a.kind == b.kind && a.text == b.text; }
 };
 
 using ItemIdList = std::vector<IdElement>;

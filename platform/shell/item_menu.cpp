@@ -19,9 +19,7 @@ unsigned AttributesOf(const ItemIdList& absolute) {
   return Folder::Desktop()->attributesOf(absolute, kAttrCanRename | kAttrCanDelete);
 }
 
-bool IsEntry(const ItemIdList& absolute) {
-  return !absolute.empty() && absolute.back().kind == IdKind::Entry;
-}
+bool IsEntry(const ItemIdList& absolute) { return !absolute.empty() && absolute.back().kind == IdKind::Entry; }
 
 QString PasteTarget(const ItemIdList& absolute) {
   const QString path = PathOf(absolute);
@@ -84,7 +82,8 @@ ItemProperties PropertiesOf(const ItemIdList& absolute) {
   // A virtual folder's parsing name is an id, not a place: it goes by its name.
   const ItemIdList parent = WithoutLast(absolute);
   const QString parsing = desktop.displayNameOf(parent, kNameForParsing);
-  properties.location = ShownName(parsing.startsWith(QLatin1String("::{")) ? desktop.displayNameOf(parent, kNameNormal) : parsing);
+  properties.location =
+      ShownName(parsing.startsWith(QLatin1String("::{")) ? desktop.displayNameOf(parent, kNameNormal) : parsing);
   if (path.isEmpty()) {
     properties.type = QStringLiteral("System Folder");
     return properties;

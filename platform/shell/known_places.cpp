@@ -2,11 +2,11 @@
 
 #include "platform/shell/entry_facts.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vkz::shell {
 

@@ -13,8 +13,8 @@ const QCollator& Collator() {
   static const QCollator collator = [] {
     // The "C" locale's collator compares code points and would ignore case
     // and numeric order; names are then ordered as in English.
-    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                                : QLocale();
+    const QLocale locale =
+        QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
     QCollator made(locale);
     made.setNumericMode(true);
     made.setCaseSensitivity(Qt::CaseInsensitive);
@@ -36,9 +36,7 @@ int16_t TieBroken(int order, const QString& a, const QString& b) {
 
 }  // namespace
 
-int16_t CompareNamesByCollator(const QString& a, const QString& b) {
-  return TieBroken(Collator().compare(a, b), a, b);
-}
+int16_t CompareNamesByCollator(const QString& a, const QString& b) { return TieBroken(Collator().compare(a, b), a, b); }
 
 int16_t CompareNames(const QString& a, const QString& b) {
   if (PlainNameOrder::isPlain(a) && PlainNameOrder::isPlain(b)) return TieBroken(PlainOrder().compare(a, b), a, b);

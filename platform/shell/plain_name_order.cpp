@@ -39,9 +39,7 @@ int CompareNumbers(const QString& a, qsizetype aFrom, qsizetype aEnd, const QStr
 PlainNameOrder::PlainNameOrder(const QCollator& collator) {
   std::vector<char16_t> chars;
   for (char16_t c = kFirstPrintable; c <= kLastPrintable; ++c) chars.push_back(c);
-  auto order = [&collator](char16_t a, char16_t b) {
-    return collator.compare(QString(QChar(a)), QString(QChar(b)));
-  };
+  auto order = [&collator](char16_t a, char16_t b) { return collator.compare(QString(QChar(a)), QString(QChar(b))); };
   std::stable_sort(chars.begin(), chars.end(), [&](char16_t a, char16_t b) { return order(a, b) < 0; });
   uint8_t rank = 1;
   for (size_t i = 0; i < chars.size(); ++i) {

@@ -8,12 +8,12 @@
 #include "platform/shell/mounted_drives.h"
 #include "platform/shell/shared_folders.h"
 
-#include <QDir>
-#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <cerrno>
 
 namespace vkz::shell {
 namespace {
@@ -165,8 +165,7 @@ QString Folder::displayNameOf(const ItemIdList& relative, unsigned nameFlags) co
   if (relative.empty() && full.empty()) return parsing ? DesktopFolder() : QString::fromLatin1(kDesktopName);
   const IdElement& last = relative.empty() ? full.back() : relative.back();
   switch (last.kind) {
-    case IdKind::Computer:
-      return QString::fromLatin1(parsing ? kComputerParsingName : kComputerName);
+    case IdKind::Computer: return QString::fromLatin1(parsing ? kComputerParsingName : kComputerName);
     case IdKind::Home: return parsing ? last.text : UserName();
     case IdKind::Drive: return last.text;
     case IdKind::Entry: return parsing ? PathOf(full) : last.text;

@@ -3,15 +3,15 @@
 #include "platform/shell/file_names.h"
 #include "platform/shell/known_places.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vkz::shell {
 namespace {
@@ -87,8 +87,9 @@ QByteArray InfoText(const QString& path, const Trash& trash) {
   // A volume's trash records the path from the volume's top folder.
   QString recorded = path;
   if (!trash.top.isEmpty() && trash.top != QLatin1String("/")) recorded = path.mid(trash.top.size() + 1);
-  return "[Trash Info]\nPath=" + EncodeFileName(recorded).toPercentEncoding("/") + "\nDeletionDate=" +
-         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
+  return "[Trash Info]\nPath=" + EncodeFileName(recorded).toPercentEncoding("/") +
+         "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
+         "\n";
 }
 
 // Claims a free name in the trash by making its info file; empty when none is free.
@@ -130,7 +131,8 @@ QString MoveToTrash(const QString& path) {
     trash = *onVolume;
   }
   if (const QString why = Prepare(trash); !why.isEmpty()) {
-    return FailureText(path, QStringLiteral("The trash folder \"%1\" cannot be used: %2").arg(ShownName(trash.folder), why));
+    return FailureText(path,
+                       QStringLiteral("The trash folder \"%1\" cannot be used: %2").arg(ShownName(trash.folder), why));
   }
   int error = 0;
   const QString name = ClaimName(LastName(path), trash, InfoText(path, trash), error);
@@ -138,7 +140,8 @@ QString MoveToTrash(const QString& path) {
   const QString inFiles = JoinPath(trash.folder, QStringLiteral("files/") + name);
   if (rename(EncodeFileName(path).constData(), EncodeFileName(inFiles).constData()) != 0) {
     const int failed = errno;
-    unlink(EncodeFileName(JoinPath(trash.folder, QStringLiteral("info/") + name + QStringLiteral(".trashinfo"))).constData());
+    unlink(EncodeFileName(JoinPath(trash.folder, QStringLiteral("info/") + name + QStringLiteral(".trashinfo")))
+               .constData());
     return FailureText(path, SystemText(failed));
   }
   return QString();

@@ -110,7 +110,7 @@ TEST(ArchiveHeader, EndingInsideAnEntryLeavesTheBarAfterTheLastWholeField) {
       {0, 255, 0},
       {300, 256, 300 * 260 + 256},
       {300, 259, 300 * 260 + 256},
-      {504, 0, 504 * 260},  // the first entry of a read block
+      {504, 0, 504 * 260},              // the first entry of a read block
       {fileCount, 0, fileCount * 260},  // the count table missing
   };
   for (const Cut& cut : cuts) {

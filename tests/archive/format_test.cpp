@@ -62,6 +62,7 @@ TEST(ArchiveLayout, ByteExactCases) {
     size_t size;
     std::vector<uint8_t> payload;
   };
+  // clang-format off
   const Case cases[] = {
       {"one empty file", {{"kosong.txt", ""}}, 1289, {0x00}},
       {"abb", {{"a.txt", "abb"}}, 1289, {0x60}},
@@ -71,6 +72,7 @@ TEST(ArchiveLayout, ByteExactCases) {
       {"abracadabra", {{"x", "abracadabra"}}, 1291, {0x5D, 0xAC, 0x5C}},
       {"empty file between two others", {{"1", "abb"}, {"2", ""}, {"3", "a"}}, 1809, {0x90}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::vector<uint8_t> archive = BuildArchive(c.files);
     EXPECT_EQ(archive.size(), c.size) << c.what;
@@ -117,13 +119,14 @@ TEST(ArchiveLayout, LiteralDecoderRestoresTheStream) {
 
 TEST(FormatRoutines, HasExtension) {
   const std::pair<const char*, bool> cases[] = {
-      {"D:\\Data\\Arsip.VKZ", true}, {".vkz", true},   {"/home/x/arsip.vkz", true},
+      {"D:\\Data\\Arsip.VKZ", true}, {".vkz", true},      {"/home/x/arsip.vkz", true},
       {"arsip.vkz.bak", false},      {"arsipvkz", false}, {"vkz", false},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(HasExtension(name, "vkz"), expected) << name;
 }
 
 TEST(FormatRoutines, BareFileNameTakesTheTextAfterTheLastSeparator) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Dokumen\\laporan.doc", "laporan.doc"},
       {"C:\\laporan", "laporan"},
@@ -132,6 +135,7 @@ TEST(FormatRoutines, BareFileNameTakesTheTextAfterTheLastSeparator) {
       {"/home/ani\\x/mixed\\name.txt", "name.txt"},
       {"/home/ani/", ""},
   };
+  // clang-format on
   for (const auto& [path, name] : cases) EXPECT_EQ(BareFileName(path), name) << path;
 }
 

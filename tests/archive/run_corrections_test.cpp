@@ -69,6 +69,7 @@ TEST_F(Corrections, HeadersThatCannotBeTrueAreRefusedBeforeAllocating) {
     const char* what;
     std::string bytes;
     std::string error;
+    // clang-format off
   } cases[] = {
       {"a billion files in a small archive", RawArchive(999999999, {{"a", 0}}, Counts({}), payload), damaged},
       {"last file index -1", RawArchive(-1, {{"a", 0}}, Counts({}), payload), damaged},
@@ -85,6 +86,7 @@ TEST_F(Corrections, HeadersThatCannotBeTrueAreRefusedBeforeAllocating) {
       {"shorter than the last file index", std::string("\0\0", 2), kStreamReadError},
       {"empty file", "", kStreamReadError},
   };
+  // clang-format on
   for (const auto& c : cases) {
     WriteFile(archive, c.bytes);
     EXPECT_EQ(ExtractError(archive), c.error) << c.what;
@@ -123,7 +125,9 @@ TEST_F(Corrections, DamagedArchiveLeavesNoneOfItsFilesAndEarlierArchivesStay) {
   WriteFile(scratch / "baik.vkz", ExpectedArchive({{"g", "baik"}}));
   WriteFile(Out("f2"), "isi lama");
 
-  EXPECT_EQ(ErrorOf([&] { Extract({scratch / "baik.vkz", scratch / "rusak.vkz"}, scratch / "out"); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Extract({scratch / "baik.vkz", scratch / "rusak.vkz"}, scratch / "out");
+            }),
             DamagedPayloadText(scratch / "rusak.vkz"));
   EXPECT_EQ(OutNames(), (std::vector<std::string>{"f2", "g"}));
   EXPECT_EQ(ReadFile(Out("f2")), "isi lama");
@@ -272,8 +276,7 @@ TEST_F(Corrections, EmptyListMakesNoArchive) {
 TEST_F(Corrections, ListedFileDeletedBeforeTheRunStopsTheFirstPass) {
   const std::vector<std::string> paths = Put({{"a", "abc"}, {"hilang", "x"}});
   fs::remove(paths[1]);
-  EXPECT_EQ(CompressError(paths, scratch / "h"),
-            "Cannot open file \"" + paths[1] + "\". No such file or directory");
+  EXPECT_EQ(CompressError(paths, scratch / "h"), "Cannot open file \"" + paths[1] + "\". No such file or directory");
   EXPECT_EQ(list->Count(), 2);
   EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"}));
 }

@@ -17,6 +17,7 @@ class RunDisplay : public RunFixture {
 TEST_F(RunDisplay, CompressionShowsEveryStepAndAmount) {
   CompressSmallCase();
   // Range 1 KB x 2048 + 50; 10 per step, every byte counted, every byte read again.
+  // clang-format off
   const std::vector<std::string> expected = {
       "step Inisialisasi...",
       "state Sedang memampatkan... Arsip hasil:  hasil.vkz",
@@ -37,6 +38,7 @@ TEST_F(RunDisplay, CompressionShowsEveryStepAndAmount) {
       "step          ", "state Siap digunakan", "enable", "message",
       "min 0", "pos 0",
   };
+  // clang-format on
   EXPECT_EQ(log, expected);
 }
 
@@ -45,6 +47,7 @@ TEST_F(RunDisplay, ExtractionShowsEveryStepAndAmount) {
   Extract({scratch / "hasil.vkz"}, scratch / "out");
   // Range: archive size 1549 + 1024. The 4 bytes of the last file index are
   // never counted; the end sets the bar full.
+  // clang-format off
   const std::vector<std::string> expected = {
       "state Sedang menirmampatkan...", "step Inisialisasi...", "repaint",
       "state Sedang menirmampatkan arsip VKZ:    hasil.vkz", "repaint",
@@ -63,6 +66,7 @@ TEST_F(RunDisplay, ExtractionShowsEveryStepAndAmount) {
       "state Siap digunakan", "step              ", "enable", "message",
       "min 0", "pos 0",
   };
+  // clang-format on
   EXPECT_EQ(log, expected);
 }
 
@@ -70,12 +74,14 @@ TEST_F(RunDisplay, ArchiveOfEmptyFilesIsUnpackedWithoutReadingThePayload) {
   Compress(Put({{"k1", ""}, {"k2", ""}}), scratch / "kosong.vkz");
   Extract({scratch / "kosong.vkz"}, scratch / "out");
   const std::vector<std::string> tail(log.begin() + 17, log.begin() + 24);
+  // clang-format off
   const std::vector<std::string> expected = {
       "pos 2056", "pos 2568",
       "step Menulis hasil nirmampat, arsip:    k1", "repaint",
       "step Menulis hasil nirmampat, arsip:    k2", "repaint",
       "step Penirmampatan selesai",
   };
+  // clang-format on
   EXPECT_EQ(tail, expected);
   EXPECT_EQ(OutNames(), (std::vector<std::string>{"k1", "k2"}));
 }
@@ -102,6 +108,7 @@ TEST_F(RunDisplay, CompressionMessageReportsTheFigures) {
     std::string separator;
     std::vector<double> times;
     std::string message;
+    // clang-format off
   } cases[] = {
       {"abb",
        {{"a.txt", "abb"}},
@@ -125,6 +132,7 @@ TEST_F(RunDisplay, CompressionMessageReportsTheFigures) {
        "Ukuran file input:  8 bytes\r\nUkuran file output:  1290 bytes\r\n"
        "Rata-rata panjang bit/simbol:  1.0000 bit/simbol\r\nEntropi ideal:  0.0000"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     fs::remove_all(scratch / "in");
     fs::create_directory(scratch / "in");
@@ -156,6 +164,7 @@ TEST_F(RunDisplay, RefusalsBeforeARunLeaveTheDisplayAsItWas) {
   const struct {
     const char* what;
     std::function<void()> run;
+    // clang-format off
   } cases[] = {
       {"a folder listed", [&] { Compress({paths[0], In("d")}, scratch / "x"); }},
       {"a name the archive cannot hold", [&] { Compress({paths[0], paths[1]}, scratch / "x"); }},
@@ -173,6 +182,7 @@ TEST_F(RunDisplay, RefusalsBeforeARunLeaveTheDisplayAsItWas) {
        }},
       {"a folder listed for extraction", [&] { Extract({In("d")}, scratch / "out"); }},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_NE(ErrorOf(c.run), "(no error)") << c.what;
     EXPECT_TRUE(log.empty()) << c.what << ": " << log.front();
@@ -187,6 +197,7 @@ TEST_F(RunDisplay, ErrorsInsideARunKeepTheBusyTexts) {
   WriteFile(scratch / "hasil.vkz", archive);
   EXPECT_EQ(ErrorOf([&] { Extract({scratch / "hasil.vkz"}, scratch / "out"); }),
             DamagedContentText(scratch / "hasil.vkz"));
+  // clang-format off
   const std::vector<std::string> expected = {
       "state Sedang menirmampatkan...", "step Inisialisasi...", "repaint",
       "state Sedang menirmampatkan arsip VKZ:    hasil.vkz", "repaint",
@@ -198,6 +209,7 @@ TEST_F(RunDisplay, ErrorsInsideARunKeepTheBusyTexts) {
       "pos 2569", "pos 2569",
       "step Menulis hasil nirmampat, arsip:    e.txt", "repaint",
   };
+  // clang-format on
   EXPECT_EQ(log, expected);
 }
 

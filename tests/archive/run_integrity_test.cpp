@@ -44,8 +44,8 @@ void FlipBit(std::string& archive, size_t fileCount, int64_t bit) {
 // Words of varied lengths, so that the code has many lengths and its payload
 // is long enough for two of the decoder's parts; its last byte holds padding.
 std::vector<StoredFile> RichFiles() {
-  const char* words[] = {"arsip", "berkas", "pemampatan", "data", "huffman", "kode", "nirmampat", "folder",
-                         "Kompresi", "Vorkel", "7", "2024", "-", "ukuran", "isi", "bit"};
+  const char* words[] = {"arsip",    "berkas", "pemampatan", "data", "huffman", "kode",   "nirmampat", "folder",
+                         "Kompresi", "Vorkel", "7",          "2024", "-",       "ukuran", "isi",       "bit"};
   std::string text;
   uint32_t state = 12345;
   while (text.size() < 500000) {
@@ -94,25 +94,21 @@ TEST_F(DamagedArchives, AreRefusedWithNoneOfTheirFilesAndTestedAlike) {
     Outcome outcome;
   } cases[] = {
       {"first payload bit flipped", rich, [&](std::string& a) { FlipBit(a, 2, 0); }, Outcome::Damaged},
-      {"a bit in the middle flipped", rich, [&](std::string& a) { FlipBit(a, 2, richBits / 2 + 3); },
-       Outcome::Damaged},
+      {"a bit in the middle flipped", rich, [&](std::string& a) { FlipBit(a, 2, richBits / 2 + 3); }, Outcome::Damaged},
       {"last code bit flipped", rich, [&](std::string& a) { FlipBit(a, 2, richBits - 1); }, Outcome::Damaged},
       {"a padding bit flipped", rich, [&](std::string& a) { FlipBit(a, 2, richBits); }, Outcome::Whole},
       {"low bytes of two counts swapped", rich,
        [&](std::string& a) { std::swap(a[CountTableStart(2) + 4 * ' '], a[CountTableStart(2) + 4 * 'a']); },
        Outcome::Damaged},
-      {"final byte missing, B not a multiple of 8", rich, [](std::string& a) { a.pop_back(); },
-       Outcome::RunsShort},
-      {"one-bit codes, first bit flipped", twoSymbols, [](std::string& a) { FlipBit(a, 1, 0); },
-       Outcome::CountsDiffer},
+      {"final byte missing, B not a multiple of 8", rich, [](std::string& a) { a.pop_back(); }, Outcome::RunsShort},
+      {"one-bit codes, first bit flipped", twoSymbols, [](std::string& a) { FlipBit(a, 1, 0); }, Outcome::CountsDiffer},
       {"a bit of the byte after the last code bit flipped", twoSymbols, [](std::string& a) { FlipBit(a, 1, 8); },
        Outcome::Whole},
       {"final byte missing, B a multiple of 8", twoSymbols, [](std::string& a) { a.pop_back(); }, Outcome::Whole},
       {"two final bytes missing, B a multiple of 8", twoSymbols, [](std::string& a) { a.resize(a.size() - 2); },
        Outcome::RunsShort},
       {"lone leaf, final byte missing, B = 8", oneLeaf, [](std::string& a) { a.pop_back(); }, Outcome::Whole},
-      {"lone leaf, final byte missing, B = 9", oneLeafNine, [](std::string& a) { a.pop_back(); },
-       Outcome::RunsShort},
+      {"lone leaf, final byte missing, B = 9", oneLeafNine, [](std::string& a) { a.pop_back(); }, Outcome::RunsShort},
   };
   for (const auto& c : cases) {
     std::string onOneThread;
@@ -136,12 +132,8 @@ TEST_F(DamagedArchives, AreRefusedWithNoneOfTheirFilesAndTestedAlike) {
           EXPECT_EQ(extracted, "(no error)");
           for (const StoredFile& file : c.files) EXPECT_EQ(ReadFile(Out(file.name)), file.bytes) << file.name;
           continue;
-        case Outcome::RunsShort:
-          EXPECT_EQ(extracted, DamagedPayloadText(archive));
-          break;
-        case Outcome::CountsDiffer:
-          EXPECT_EQ(extracted, DamagedContentText(archive));
-          break;
+        case Outcome::RunsShort: EXPECT_EQ(extracted, DamagedPayloadText(archive)); break;
+        case Outcome::CountsDiffer: EXPECT_EQ(extracted, DamagedContentText(archive)); break;
         case Outcome::Damaged:
           EXPECT_TRUE(extracted == DamagedPayloadText(archive) || extracted == DamagedContentText(archive))
               << extracted;
@@ -165,6 +157,7 @@ TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
     const char* what;
     std::string now;
     bool newModificationTime;
+    // clang-format off
   } cases[] = {
       {"grows", "1223345", false},
       {"shrinks", "12", false},
@@ -174,6 +167,7 @@ TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
       {"same length and values, other counts", "12245", false},
       {"same bytes in another order, a new modification time", "54321", true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     for (int64_t kept : {RunState::kDefaultCacheBytes, int64_t{0}}) {
       SCOPED_TRACE(std::string(c.what) + (kept > 0 ? ", kept" : ", read again"));
@@ -234,6 +228,7 @@ TEST_F(PackingNames, NamesTheReaderWouldRefuseOrKeepOnceAreRefusedBeforeAnything
     const char* what;
     std::vector<std::string> names;  // files in "in"
     std::function<std::string(const std::vector<std::string>&)> error;
+    // clang-format off
   } cases[] = {
       {"a name ending in a backslash stores as empty", {"a.txt", "akhir\\"},
        [](const std::vector<std::string>& p) { return UnstorableNameText(p[1]); }},
@@ -246,6 +241,7 @@ TEST_F(PackingNames, NamesTheReaderWouldRefuseOrKeepOnceAreRefusedBeforeAnything
       {"one name after a backslash and a slash", {"x\\report.txt", "d1/report.txt"},
        [](const std::vector<std::string>& p) { return SameStoredNameText(p[0], p[1]); }},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> paths;

@@ -33,8 +33,7 @@ TEST_F(ExistingOutputs, WriteProtectedNamesAreRefusedForOrdinaryUsers) {
     if (ErrorOf([&] { Extract({scratch / "arsip.vkz"}, scratch / "out"); }) !=
         CannotCreateText(Out("lindung.txt"), "Permission denied"))
       return 1;
-    if (OutNames() != std::vector<std::string>{"lindung.txt"} || ReadFile(Out("lindung.txt")) != "dilindungi")
-      return 2;
+    if (OutNames() != std::vector<std::string>{"lindung.txt"} || ReadFile(Out("lindung.txt")) != "dilindungi") return 2;
     // Refused before the archive is created and before the run shows anything.
     if (ErrorOf([&] { Compress({In("baru.txt")}, scratch / "lindung"); }) !=
         CannotCreateText(scratch / "lindung.vkz", "Permission denied"))
@@ -56,8 +55,7 @@ TEST_F(ExistingOutputs, ReplacedFilesKeepTheirPermissionBitsLessSetId) {
     const char* name;
     mode_t before;
     mode_t after;
-  } cases[] = {
-      {"program", 04755, 0755}, {"grup", 02750, 0750}, {"biasa", 0640, 0640}, {"lengket", 01604, 01604}};
+  } cases[] = {{"program", 04755, 0755}, {"grup", 02750, 0750}, {"biasa", 0640, 0640}, {"lengket", 01604, 01604}};
   std::vector<StoredFile> stored;
   for (const auto& c : cases) {
     stored.push_back({c.name, std::string("baru ") + c.name});

@@ -35,8 +35,8 @@ std::string FibonacciBytes(int symbols) {
 // Words of varied lengths: text that the coder's parts, and the decoder's,
 // cut anywhere.
 std::string Words(size_t n, unsigned seed) {
-  const char* words[] = {"arsip", "berkas", "pemampatan", "data", "huffman", "kode", "nirmampat", "folder",
-                         "Kompresi", "Vorkel", "7", "2024", "-", "ukuran", "isi", "bit", "\n"};
+  const char* words[] = {"arsip",  "berkas", "pemampatan", "data", "huffman", "kode", "nirmampat", "folder", "Kompresi",
+                         "Vorkel", "7",      "2024",       "-",    "ukuran",  "isi",  "bit",       "\n"};
   std::mt19937 random(seed);
   std::string text;
   while (text.size() < n) text += std::string(words[random() % 17]) + " ";
@@ -47,7 +47,8 @@ std::string Words(size_t n, unsigned seed) {
 std::vector<StoredFile> ManySmallFiles() {
   std::vector<StoredFile> files;
   for (int i = 0; i < 300; ++i)
-    files.push_back({"f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
+    files.push_back(
+        {"f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
   return files;
 }
 
@@ -72,10 +73,15 @@ std::vector<FileSet> FileSets() {
       // More than two parts of input and of payload, files across their
       // boundaries, and a payload that ends inside a part.
       {"several parts",
-       {{"awal", Words(300000, 3)}, {"kosong", ""}, {"tengah", Words(700000, 4)}, {"x", "x"},
-        {"acak", RandomBytes(250001, 5)}, {"akhir", Words(90001, 6)}}},
+       {{"awal", Words(300000, 3)},
+        {"kosong", ""},
+        {"tengah", Words(700000, 4)},
+        {"x", "x"},
+        {"acak", RandomBytes(250001, 5)},
+        {"akhir", Words(90001, 6)}}},
       {"names with spaces and non-ASCII bytes",
-       {{"nama dengan spasi.txt", "isi"}, {"berkas \xc3\xbc \xe6\x97\xa5.bin", "\x00\x01\xff"},
+       {{"nama dengan spasi.txt", "isi"},
+        {"berkas \xc3\xbc \xe6\x97\xa5.bin", "\x00\x01\xff"},
         {"\xff\xfe mentah", "raw"}}},
   };
 }

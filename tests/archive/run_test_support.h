@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "archive/file_system.h"
-#include "core/errors.h"
 #include "archive/vector_processing_list.h"
+#include "core/errors.h"
 #include "platform/files/posix_file_system.h"
 #include "support/error_of.h"
 #include "support/file_bytes.h"

@@ -16,6 +16,7 @@ TEST(FormatFixed, RoundsToEightSignificantDigitsThenToTheDecimals) {
     int decimals;
     const char* separator;
     const char* text;
+    // clang-format off
   } cases[] = {
       {128900.0L / 3, 2, ".", "42966.67"},
       {0.9182958340544896L, 4, ".", "0.9183"},
@@ -32,6 +33,7 @@ TEST(FormatFixed, RoundsToEightSignificantDigitsThenToTheDecimals) {
       {123456789.0L, 2, ".", "1.2345679E+08"},
       {1e9L, 2, ".", "1E+09"},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(FormatFixed(c.value, c.decimals, c.separator), c.text) << static_cast<double>(c.value);
 }
@@ -81,6 +83,7 @@ TEST(TotalSize, BadSizeTextsRaiseTheConversionOrOverflowError) {
   const struct {
     std::vector<std::string> sizeTexts;
     std::string error;
+    // clang-format off
   } cases[] = {
       {{"KB"}, "'' is not a valid integer value"},
       {{"1 KB", "folder"}, "'' is not a valid integer value"},
@@ -88,6 +91,7 @@ TEST(TotalSize, BadSizeTextsRaiseTheConversionOrOverflowError) {
       {{"2147483647 KB", "1 KB"}, "Integer overflow"},
       {{std::string(300, '1')}, "'" + std::string(255, '1') + "' is not a valid integer value"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     try {
       TotalKilobytes(c.sizeTexts);

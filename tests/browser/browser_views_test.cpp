@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "platform/shell/file_names.h"
 #include "platform/shell/item_menu.h"
+#include "platform/shell/known_places.h"
 #include "platform/shell/mounted_drives.h"
 #include "platform/shell/name_order.h"
-#include "platform/shell/known_places.h"
 #include "platform/shell/shell_folder.h"
 #include "support/error_of.h"
 #include "support/qt/browser_test_main.h"
@@ -63,8 +63,7 @@ QString ShownPath(const TShellListView& list) { return list.rootFolder()->parsin
 void SelectRows(TShellListView& list, std::initializer_list<int> rows) {
   list.clearSelection();
   for (int row : rows) {
-    list.selectionModel()->select(list.model()->index(row, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.selectionModel()->select(list.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 }
 
@@ -85,7 +84,6 @@ void RenameWithKeys(QAbstractItemView& view, const QString& newName) {
   QTest::keyClicks(editor, newName);
   QTest::keyClick(editor, Qt::Key_Return);
 }
-
 
 }  // namespace
 
@@ -269,16 +267,14 @@ class BrowserViewsTest : public QObject {
     Views views;
 
     QStringList drives = shell::MountedDrives();
-    std::sort(drives.begin(), drives.end(), [](const QString& a, const QString& b) {
-      return shell::CompareNames(a, b) < 0;
-    });
+    std::sort(drives.begin(), drives.end(),
+              [](const QString& a, const QString& b) { return shell::CompareNames(a, b) < 0; });
     QList<QPair<QString, int>> expected = {{"Desktop", 0}, {"Computer", 1}};
     for (const QString& drive : drives) expected.append({drive, 2});
     expected.append({shell::UserName(), 1});
     QStringList onDesktop = QDir(shell::DesktopFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(onDesktop.begin(), onDesktop.end(), [](const QString& a, const QString& b) {
-      return shell::CompareNames(a, b) < 0;
-    });
+    std::sort(onDesktop.begin(), onDesktop.end(),
+              [](const QString& a, const QString& b) { return shell::CompareNames(a, b) < 0; });
     QVERIFY(onDesktop.contains("desk_dir"));
     for (const QString& folder : onDesktop) expected.append({folder, 1});
     auto entries = [&views] {
@@ -316,6 +312,7 @@ class BrowserViewsTest : public QObject {
     QTest::addColumn<int>("start");
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<int>("row");
+    // clang-format off
     QTest::newRow("capital letter") << "A" << 0 << true << 2;
     QTest::newRow("small letter, later start") << "a" << 3 << true << 4;
     QTest::newRow("wraps to the first rows") << "A" << 5 << true << 2;
@@ -323,6 +320,7 @@ class BrowserViewsTest : public QObject {
     QTest::newRow("longer text") << "FILE1" << 0 << true << 6;
     QTest::newRow("digits and punctuation") << "b_" << 0 << true << 3;
     QTest::newRow("nothing matches") << "Q" << 0 << true << -1;
+    // clang-format on
   }
   void typeAheadFindsNamesByTheirStart() {
     QFETCH(QString, typed);
@@ -416,8 +414,10 @@ class BrowserViewsTest : public QObject {
   void enterEndsAnEditAndTheRenameGoesToTheEditedItem_data() {
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("newName");
+    // clang-format off
     QTest::newRow("folder row") << "AAA folder" << "BBB folder";
     QTest::newRow("file row") << "file.txt" << "renamed.txt";
+    // clang-format on
   }
   void enterEndsAnEditAndTheRenameGoesToTheEditedItem() {
     QFETCH(QString, edited);

@@ -107,8 +107,10 @@ class ChangeNotifierTest : public QObject {
   // same folder.
   void menuVerbOnANodeTheWatcherRebuiltGoesToItsFolder_data() {
     QTest::addColumn<QString>("verb");
+    // clang-format off
     QTest::newRow("properties") << "Properties";
     QTest::newRow("rename") << "Rename";
+    // clang-format on
   }
   void menuVerbOnANodeTheWatcherRebuiltGoesToItsFolder() {
     QFETCH(QString, verb);
@@ -231,10 +233,13 @@ class ChangeNotifierTest : public QObject {
     std::vector<int> calls(200, 0);
     for (size_t round = 0; round < calls.size(); ++round) {
       int& count = calls[round];
-      TShellChangeNotifier notifier(fixture.path(), [&count] {
-        ++count;
-        QThread::usleep(200);
-      }, &context);
+      TShellChangeNotifier notifier(
+          fixture.path(),
+          [&count] {
+            ++count;
+            QThread::usleep(200);
+          },
+          &context);
       // Stop at every stage: before the first change, while a handler is
       // queued, and after some have run.
       Wait(int(round % 4));

@@ -154,10 +154,14 @@ const std::string kTryHelp = "Coba 'vkz --help'.";
 const std::string kMissing = "vkz: Cannot open file \"hilang.vkz\". No such file or directory.";
 const std::string kTested = ": ukuran dan jumlah byte sesuai\n";
 const std::string kExtracted = "Penirmampatan Berhasil!!!\n\nStatistik penirmampatan:\n\nWaktu: *";
-const char kNullListing[] = "a.vkz:\0" "10\tf\0b.vkz:\0" "5\tg\0";
+const char kNullListing[] =
+    "a.vkz:\0"
+    "10\tf\0b.vkz:\0"
+    "5\tg\0";
 const std::string kCompressed = "Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  *";
 
 TEST_F(VkzCommandLines, ExitStatusOutputsAndFilesLeft) {
+  // clang-format off
   const CommandLine cases[] = {
       // Help, version and usage errors, all before anything is read or written.
       {{"--help"}, 0, "Penggunaan:\n*", ""},
@@ -210,6 +214,7 @@ TEST_F(VkzCommandLines, ExitStatusOutputsAndFilesLeft) {
       {{"c", "-", "f"}, 1, "", "vkz: Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa.", "", "", true},
       {{"x", "-O", "a.vkz"}, 0, "", "", "", "", true},
   };
+  // clang-format on
   const std::map<std::string, std::string> before = Contents(root_);
   const std::vector<std::string> namesBefore = Entries(root_);
   for (const CommandLine& line : cases) {
@@ -334,7 +339,8 @@ TEST_F(Vkz, ExtractionToStdoutFailsLoudlyOnDamageAndMissingNames) {
             "vkz: Arsip \"rusak.vkz\" rusak: isi hasil nirmampat tidak sesuai dengan jumlah byte di header.\n");
   const Outcome fromStdin = Shell("VKZ x -O - < rusak.vkz");
   EXPECT_EQ(fromStdin.status, 1);
-  EXPECT_EQ(FirstLine(fromStdin.err), "vkz: Arsip \"-\" rusak: isi hasil nirmampat tidak sesuai dengan jumlah byte di header.");
+  EXPECT_EQ(FirstLine(fromStdin.err),
+            "vkz: Arsip \"-\" rusak: isi hasil nirmampat tidak sesuai dengan jumlah byte di header.");
 
   const Outcome missing = Run({"x", "-O", "baik.vkz", "g", "tidak-ada"});
   EXPECT_EQ(missing.status, 1);
@@ -542,7 +548,6 @@ bool AnonymousFilesWork(const std::string& folder) {
   if (fd >= 0) close(fd);
   return fd >= 0;
 }
-
 
 TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
   // Zeros cost no disk space to read and keep vkz busy for a while.

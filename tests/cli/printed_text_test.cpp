@@ -13,6 +13,7 @@ using namespace vkz::cli;
 TEST(EscapedName, ControlsAndInvalidBytesBecomeOctalAndBackslashesDouble) {
   const struct {
     std::string name, listed, inMessage;
+    // clang-format off
   } cases[] = {
       {"laporan akhir.txt", "laporan akhir.txt", "laporan akhir.txt"},
       {"a\nb", "a\\012b", "a\\012b"},
@@ -25,6 +26,7 @@ TEST(EscapedName, ControlsAndInvalidBytesBecomeOctalAndBackslashesDouble) {
        "\\377\\303(\\340\\200\\200\\355\\240\\200"},  // no UTF-8: lone, cut, overlong, surrogate
       {"\xf4\x90\x80\x80", "\\364\\220\\200\\200", "\\364\\220\\200\\200"},  // past U+10FFFF
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(EscapedName(c.name), c.listed) << c.name;
     EXPECT_EQ(PrintableText(c.name), c.inMessage) << c.name;

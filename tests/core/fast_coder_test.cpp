@@ -52,12 +52,11 @@ struct Threading {
   size_t partBytes;
   bool guess;
 };
-constexpr Threading kThreadings[] = {{1, DecodeOptions::kDefaultPartBytes, false},
-                                     {1, DecodeOptions::kMinPartBytes, true},
-                                     {3, 5000, false}};
+constexpr Threading kThreadings[] = {
+    {1, DecodeOptions::kDefaultPartBytes, false}, {1, DecodeOptions::kMinPartBytes, true}, {3, 5000, false}};
 
-void ExpectSameDecoding(const TNodePohon* root, const Bytes& payload, uint64_t count,
-                        const std::vector<size_t>& pieces, const std::string& label) {
+void ExpectSameDecoding(const TNodePohon* root, const Bytes& payload, uint64_t count, const std::vector<size_t>& pieces,
+                        const std::string& label) {
   const Decoded literal = RunDecoder(DecodePayloadLiteral, root, payload, count, pieces);
   uint64_t literalCounts[256] = {};
   CountBytesLiteral(literal.sink.bytes.data(), literal.sink.bytes.size(), literalCounts);
@@ -67,11 +66,9 @@ void ExpectSameDecoding(const TNodePohon* root, const Bytes& payload, uint64_t c
     WorkerPool pool(threading.workers);
     uint64_t counts[256] = {};
     const DecodeOptions options{&pool, counts, threading.partBytes, threading.guess};
-    const Decoded fast = RunDecoder(
-        [&](const TNodePohon* r, ByteSource& in, uint64_t n, ByteSink& out) {
-          return DecodePayloadFast(r, in, n, out, options);
-        },
-        root, payload, count, pieces);
+    const Decoded fast = RunDecoder([&](const TNodePohon* r, ByteSource& in, uint64_t n,
+                                        ByteSink& out) { return DecodePayloadFast(r, in, n, out, options); },
+                                    root, payload, count, pieces);
     EXPECT_EQ(fast.produced, literal.produced) << where;
     EXPECT_TRUE(fast.sink.bytes == literal.sink.bytes) << where;
     EXPECT_EQ(fast.reads, literal.reads) << where;
@@ -131,7 +128,8 @@ Bytes ExpectSameEncoding(const CodeTable& codes, const Bytes& data, const std::v
 // 1, 1, 1, 2, 3, 5, ...: the shape that gives the longest codes.
 std::vector<int32_t> FibonacciCounts(int values) {
   std::vector<int32_t> series = {1, 1, 1, 2};
-  while (static_cast<int>(series.size()) < values) series.push_back(series[series.size() - 1] + series[series.size() - 2]);
+  while (static_cast<int>(series.size()) < values)
+    series.push_back(series[series.size() - 1] + series[series.size() - 2]);
   series.resize(values);
   return series;
 }
@@ -232,8 +230,7 @@ TEST(FastCoder, EqualsTheLiteralCoderOverManyShapes) {
       for (int cut = 0; cut < 3 && !payload.empty(); ++cut) {
         const size_t keep = std::uniform_int_distribution<size_t>(0, payload.size() - 1)(rng);
         const Bytes truncated(payload.begin(), payload.begin() + keep);
-        ExpectSameDecoding(root, truncated, size, {1, 7, kBlockSize - 1},
-                           label + ", cut to " + std::to_string(keep));
+        ExpectSameDecoding(root, truncated, size, {1, 7, kBlockSize - 1}, label + ", cut to " + std::to_string(keep));
       }
       if (size > 0) {
         const Decoded fast = RunDecoder(DecodeOnCallingThread, root, payload, size, {kBlockSize});

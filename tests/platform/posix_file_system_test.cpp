@@ -5,14 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "archive/error_texts.h"
 #include "core/errors.h"
@@ -279,8 +279,8 @@ TEST_F(PosixFiles, InterruptsLeaveNoTemporaryBehind) {
     for (bool anonymous : {true, false}) {
       SCOPED_TRACE(std::string(strsignal(signal)) + (anonymous ? ", anonymous" : ", named"));
       const int exited = InterruptedChild(
-          scratch.path(), anonymous,
-          [] { RemoveTemporariesOnInterrupt(AfterInterrupt::ExitWith128PlusSignal); }, signal);
+          scratch.path(), anonymous, [] { RemoveTemporariesOnInterrupt(AfterInterrupt::ExitWith128PlusSignal); },
+          signal);
       EXPECT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 128 + signal) << exited;
       const int killed = InterruptedChild(
           scratch.path(), anonymous, [] { RemoveTemporariesOnInterrupt(AfterInterrupt::DefaultAction); }, signal);
@@ -296,7 +296,8 @@ TEST_F(PosixFiles, InterruptsLeaveNoTemporaryBehind) {
 TEST_F(PosixFiles, KillLeavesOnlyTheFinishedFilesOfAGroup) {
   if (!AnonymousFilesWork(scratch.path())) GTEST_SKIP() << "no anonymous files on " << scratch.path();
   fs::create_directory(scratch / "keluar");
-  const int status = InterruptedChild(scratch.path(), true, [] {}, SIGKILL);
+  const int status = InterruptedChild(
+      scratch.path(), true, [] {}, SIGKILL);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{"keluar"});
   std::vector<std::string> left;

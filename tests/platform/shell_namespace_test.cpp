@@ -1,7 +1,7 @@
 // The shell namespace stand-in: paths, drives, names, order, sizes, columns,
 // special entries, renaming and the trash.
-#include "platform/shell/drive_path.h"
 #include "platform/shell/default_action.h"
+#include "platform/shell/drive_path.h"
 #include "platform/shell/entry_facts.h"
 #include "platform/shell/file_names.h"
 #include "platform/shell/file_transfer.h"
@@ -22,6 +22,11 @@
 #include "ui/browser/folder_items.h"
 #include "ui/browser/t_shell_folder.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -31,11 +36,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace vkz::test {
 
@@ -98,12 +98,14 @@ class ShellNamespaceTest : public QObject {
   void drivePath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("isDrive");
+    // clang-format off
     QTest::newRow("root") << "/" << true;
     QTest::newRow("folder") << "/home/user" << true;
     QTest::newRow("network") << "//server/share" << false;
     QTest::newRow("virtual folder") << "Computer" << false;
     QTest::newRow("relative") << "home/user" << false;
     QTest::newRow("empty") << "" << false;
+    // clang-format on
   }
   void drivePath() {
     QFETCH(QString, path);
@@ -131,12 +133,14 @@ class ShellNamespaceTest : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("empty file") << "en_US" << qint64(0) << "0 KB";
     QTest::newRow("one byte") << "en_US" << qint64(1) << "1 KB";
     QTest::newRow("exactly 1 KB") << "en_US" << qint64(1024) << "1 KB";
     QTest::newRow("one byte more") << "en_US" << qint64(1025) << "2 KB";
     QTest::newRow("grouped, English") << "en_US" << qint64(1536000) * 1024 << "1,536,000 KB";
     QTest::newRow("grouped, German") << "de_DE" << qint64(1536000) * 1024 - 5 << "1.536.000 KB";
+    // clang-format on
   }
   void sizeText() {
     QFETCH(QString, locale);
@@ -152,11 +156,13 @@ class ShellNamespaceTest : public QObject {
   void namesOrderNumericallyAndIgnoreCaseButNeverTie_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
+    // clang-format off
     QTest::newRow("numbers") << "file9" << "file10";
     QTest::newRow("case ignored") << "apple" << "Banana";
     QTest::newRow("case ignored, other way") << "Apple" << "banana";
     QTest::newRow("numbers inside") << "v2.txt" << "v11.txt";
     QTest::newRow("only case differs") << "README" << "readme";
+    // clang-format on
   }
   void namesOrderNumericallyAndIgnoreCaseButNeverTie() {
     QFETCH(QString, first);
@@ -184,9 +190,17 @@ class ShellNamespaceTest : public QObject {
       return name;
     };
     for (int i = 0; i < 40000; ++i) pairs.append({randomName(), randomName()});
-    pairs.append({{"file01", "file1"}, {"a1b", "a01b"}, {"x 1", "x1"}, {"", "a"}, {"9", "10"}, {"0", "00"},
-                  {"x0", "x0b"}, {"report-2024-0001.txt", "report-2024-01.txt"},
-                  {"a-very-long-plain-name-17", "a-very-long-plain-name-9"}, {"ü", "u"}, {"é1", "e2"}});
+    pairs.append({{"file01", "file1"},
+                  {"a1b", "a01b"},
+                  {"x 1", "x1"},
+                  {"", "a"},
+                  {"9", "10"},
+                  {"0", "00"},
+                  {"x0", "x0b"},
+                  {"report-2024-0001.txt", "report-2024-01.txt"},
+                  {"a-very-long-plain-name-17", "a-very-long-plain-name-9"},
+                  {"ü", "u"},
+                  {"é1", "e2"}});
     int mismatches = 0;
     QString first;
     for (const auto& [a, b] : pairs) {
@@ -217,8 +231,8 @@ class ShellNamespaceTest : public QObject {
     test::FolderFixture fixture;
     fixture.makeFolder("locked/inside");
     QFile::setPermissions(fixture.pathOf("locked"), QFile::WriteOwner);
-    const auto items = ReadFolderItems(TShellFolder::fromAbsoluteId(fixture.idOf("locked")),
-                                       otFolders | otNonFolders, true, true);
+    const auto items =
+        ReadFolderItems(TShellFolder::fromAbsoluteId(fixture.idOf("locked")), otFolders | otNonFolders, true, true);
     QFile::setPermissions(fixture.pathOf("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(items.empty());
   }
@@ -313,8 +327,8 @@ class ShellNamespaceTest : public QObject {
     fixture.makeFile("b.txt", 7);
     const Folder folder(fixture.id());
     const ItemIdList a{IdElement{IdKind::Entry, false, "a.txt"}};
-    for (const QString& refused : {QStringLiteral("b.txt"), QStringLiteral(""), QStringLiteral(".."),
-                                   QStringLiteral("sub/a.txt")}) {
+    for (const QString& refused :
+         {QStringLiteral("b.txt"), QStringLiteral(""), QStringLiteral(".."), QStringLiteral("sub/a.txt")}) {
       QVERIFY2(!folder.setNameOf(a, refused).has_value(), qPrintable(refused));
     }
     QCOMPARE(QFileInfo(fixture.pathOf("b.txt")).size(), qint64(7));
@@ -336,6 +350,7 @@ class ShellNamespaceTest : public QObject {
   void fileNameBytesComeBackExactly_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("plain") << QByteArray("notes.txt") << QStringLiteral("notes.txt");
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") << QStringLiteral("café € 😀");
     QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9.txt") << QStringLiteral("caf\uFFFD.txt");
@@ -344,6 +359,7 @@ class ShellNamespaceTest : public QObject {
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
     QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
     QTest::newRow("byte after a pair") << QByteArray("\xf0\x9f\x98\x80\x80") << QStringLiteral("😀\uFFFD");
+    // clang-format on
   }
   void fileNameBytesComeBackExactly() {
     QFETCH(QByteArray, bytes);
@@ -394,8 +410,9 @@ class ShellNamespaceTest : public QObject {
     QFile::remove(trash);
     if (QFileInfo::exists(aside)) QDir().rename(aside, trash);
     QVERIFY(!result.done);
-    QCOMPARE(result.problem, QStringLiteral("Cannot move \"%1\" to the trash. The trash folder \"%2\" cannot be used: %3")
-                                 .arg(fixture.pathOf("kept.txt"), trash, QString::fromLocal8Bit(strerror(ENOTDIR))));
+    QCOMPARE(result.problem,
+             QStringLiteral("Cannot move \"%1\" to the trash. The trash folder \"%2\" cannot be used: %3")
+                 .arg(fixture.pathOf("kept.txt"), trash, QString::fromLocal8Bit(strerror(ENOTDIR))));
     QVERIFY(QFileInfo::exists(fixture.pathOf("kept.txt")));
   }
 
@@ -482,11 +499,13 @@ class ShellNamespaceTest : public QObject {
   void openerIsToldTheBytesAndItsFailureComesBack_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("reason");
+    // clang-format off
     QTest::newRow("opened") << 0 << QString();
     QTest::newRow("no such file") << 2 << QStringLiteral("The file does not exist");
     QTest::newRow("no application") << 3 << QStringLiteral("No application is registered for files of this type");
     QTest::newRow("application failed") << 4 << QStringLiteral("No application for files of this type could be started");
     QTest::newRow("other") << 9 << QStringLiteral("The opener ended with exit status 9");
+    // clang-format on
   }
   void openerIsToldTheBytesAndItsFailureComesBack() {
     QFETCH(int, status);
@@ -503,7 +522,8 @@ class ShellNamespaceTest : public QObject {
       QTest::qWait(100);
       QCOMPARE(failures, QStringList());
     } else {
-      QTRY_COMPARE(failures, QStringList({QStringLiteral("Cannot open \"%1\". %2").arg(ShownName(fixture.pathOf(raw)), reason)}));
+      QTRY_COMPARE(failures,
+                   QStringList({QStringLiteral("Cannot open \"%1\". %2").arg(ShownName(fixture.pathOf(raw)), reason)}));
     }
   }
 
@@ -513,7 +533,8 @@ class ShellNamespaceTest : public QObject {
     const QString problem = OpenWithDefaultApp(QStringLiteral("/etc/hostname"), {});
     SetOpenerProgram(previous);
     QCOMPARE(problem, QStringLiteral("Cannot open \"/etc/hostname\". The opener \"/nonexistent/opener\" could not be "
-                                     "started: %1").arg(QString::fromLocal8Bit(strerror(ENOENT))));
+                                     "started: %1")
+                          .arg(QString::fromLocal8Bit(strerror(ENOENT))));
   }
 
   void itemMenuOffersVerbsByKind() {

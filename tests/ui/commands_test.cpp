@@ -19,11 +19,11 @@
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
+#include "ui/support/modal_dialogs.h"
+#include "ui/support/vorkel_application.h"
 #include "ui/windows/command_warnings.h"
 #include "ui/windows/main_window.h"
-#include "ui/support/modal_dialogs.h"
 #include "ui/windows/target_directory.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -133,10 +133,10 @@ class CommandsTest : public QObject {
     QTest::addColumn<QString>("total");
     const QStringList mixed{"a.vkz", "b.txt", "c.VKZ", "d.doc"};
     QTest::addRow("No keeps all") << mixed << int(QMessageBox::No) << mixed << false << "1111 KB";
-    QTest::addRow("Yes keeps the archives") << mixed << int(QMessageBox::Yes) << QStringList({"a.vkz", "c.VKZ"})
-                                            << true << "101 KB";
-    QTest::addRow("a name vkz is no archive") << QStringList({"vkz", ".vkz"}) << int(QMessageBox::Yes)
-                                              << QStringList({".vkz"}) << true << "10 KB";
+    QTest::addRow("Yes keeps the archives")
+        << mixed << int(QMessageBox::Yes) << QStringList({"a.vkz", "c.VKZ"}) << true << "101 KB";
+    QTest::addRow("a name vkz is no archive")
+        << QStringList({"vkz", ".vkz"}) << int(QMessageBox::Yes) << QStringList({".vkz"}) << true << "10 KB";
   }
   void mixedListAsksFirst() {
     QFETCH(QStringList, names);
@@ -146,7 +146,8 @@ class CommandsTest : public QObject {
     QFETCH(QString, total);
     const char* sizes[] = {"1 KB", "10 KB", "100 KB", "1.000 KB"};
     for (qsizetype i = 0; i < names.size(); ++i) AddListEntry(names[i], sizes[i], "/tmp/" + names[i]);
-    for (QObject* control : {static_cast<QObject*>(formMain->spbtnExtract), static_cast<QObject*>(formMain->Extract1)}) {
+    for (QObject* control :
+         {static_cast<QObject*>(formMain->spbtnExtract), static_cast<QObject*>(formMain->Extract1)}) {
       cleanup();
       for (qsizetype i = 0; i < names.size(); ++i) AddListEntry(names[i], sizes[i], "/tmp/" + names[i]);
       DialogScript dialogs;
@@ -230,12 +231,16 @@ class CommandsTest : public QObject {
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("error");
-    QTest::addRow("grouped digits") << QStringList({"1.234 KB", "56 KB"}) << "1290 KB" << "";
-    QTest::addRow("empty list") << QStringList() << "0 KB" << "";
-    QTest::addRow("no digit") << QStringList({"1 KB", "folder"}) << "7 KB" << "'' is not a valid integer value.";
+    QTest::addRow("grouped digits") << QStringList({"1.234 KB", "56 KB"}) << "1290 KB"
+                                    << "";
+    QTest::addRow("empty list") << QStringList() << "0 KB"
+                                << "";
+    QTest::addRow("no digit") << QStringList({"1 KB", "folder"}) << "7 KB"
+                              << "'' is not a valid integer value.";
     QTest::addRow("too large") << QStringList({"2147483648 KB"}) << "7 KB"
                                << "'2147483648' is not a valid integer value.";
-    QTest::addRow("sum overflows") << QStringList({"2147483647 KB", "1 KB"}) << "7 KB" << "Integer overflow.";
+    QTest::addRow("sum overflows") << QStringList({"2147483647 KB", "1 KB"}) << "7 KB"
+                                   << "Integer overflow.";
   }
   void totalSize() {
     QFETCH(QStringList, sizes);
@@ -332,8 +337,8 @@ class CommandsTest : public QObject {
     QCOMPARE(targetDirectory->okeButt->geometry(), QRect(16, 280, 89, 25));
     QCOMPARE(targetDirectory->cancelButt->geometry(), QRect(144, 280, 91, 25));
     // Every control stays inside the client area.
-    for (const QWidget* control : {static_cast<QWidget*>(targetDirectory->targetTreeView),
-                                   static_cast<QWidget*>(targetDirectory->cancelButt)}) {
+    for (const QWidget* control :
+         {static_cast<QWidget*>(targetDirectory->targetTreeView), static_cast<QWidget*>(targetDirectory->cancelButt)}) {
       QVERIFY(targetDirectory->rect().contains(control->geometry()));
     }
   }

@@ -18,10 +18,12 @@ class DisplayCheckTest : public QObject {
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<QString>("platform");
     QTest::addColumn<bool>("found");
+    // clang-format off
     QTest::newRow("nothing set") << "" << "" << "" << false;
     QTest::newRow("X display") << ":0" << "" << "" << true;
     QTest::newRow("Wayland") << "" << "wayland-0" << "" << true;
     QTest::newRow("a chosen platform") << "" << "" << "offscreen" << true;
+    // clang-format on
   }
   void displayFromTheEnvironment() {
     QFETCH(QString, display);

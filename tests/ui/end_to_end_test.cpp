@@ -23,9 +23,9 @@
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
+#include "ui/support/vorkel_application.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -137,8 +137,8 @@ class EndToEndTest : public QObject {
     bool barFullDuringMessage = false;
     bool idleDuringMessage = false;
     dialogs.saveAs(work.filePath("paket")).press(QMessageBox::Ok, [&] {
-      barFullDuringMessage = formMain->ProgressBar1->value() == formMain->ProgressBar1->maximum() &&
-                             formMain->ProgressBar1->maximum() > 0;
+      barFullDuringMessage =
+          formMain->ProgressBar1->value() == formMain->ProgressBar1->maximum() && formMain->ProgressBar1->maximum() > 0;
       idleDuringMessage = formMain->keadaanProses->text() == "Siap digunakan" &&
                           formMain->labelProgress->text() == QString(9, ' ') && formMain->isEnabled();
     });
@@ -192,8 +192,8 @@ class EndToEndTest : public QObject {
     QVERIFY2(QRegularExpression("^Waktu:  \\d\\d:\\d\\d:\\d\\d\\.\\d{1,3}$").match(lines[4]).hasMatch(),
              qPrintable(lines[4]));
     const qint64 archiveSize = QFileInfo(archive).size();
-    QCOMPARE(lines[5], "Nisbah:  " + QString::number(double(archiveSize) / all.size() * 100, 'f', 2).replace('.', ',') +
-                           " %");
+    QCOMPARE(lines[5],
+             "Nisbah:  " + QString::number(double(archiveSize) / all.size() * 100, 'f', 2).replace('.', ',') + " %");
     QCOMPARE(lines[6], "Ukuran file input:  " + QString::number(all.size()) + " bytes");
     QCOMPARE(lines[7], "Ukuran file output:  " + QString::number(archiveSize) + " bytes");
     QVERIFY2(QRegularExpression("^Rata-rata panjang bit/simbol:  [1-8],\\d{4} bit/simbol$").match(lines[8]).hasMatch(),

@@ -9,8 +9,8 @@
 #include "core/errors.h"
 #include "support/qt/dialog_script.h"
 #include "support/qt/window_test_main.h"
-#include "ui/windows/error_box.h"
 #include "ui/support/vorkel_application.h"
+#include "ui/windows/error_box.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -24,6 +24,7 @@ class ErrorBoxTest : public QObject {
   void fullStopAfterACharacterThatSortsAfterIt_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("letter") << "Integer overflow" << "Integer overflow.";
     QTest::newRow("digit") << "Error code $5" << "Error code $5.";
     QTest::newRow("double quote, before it") << "Cannot open file \"a.vkz\"" << "Cannot open file \"a.vkz\"";
@@ -37,6 +38,7 @@ class ErrorBoxTest : public QObject {
     QTest::newRow("space") << "Gagal " << "Gagal ";
     QTest::newRow("line break") << "Gagal\n" << "Gagal\n";
     QTest::newRow("empty") << "" << "";
+    // clang-format on
   }
   void fullStopAfterACharacterThatSortsAfterIt() {
     QFETCH(QString, text);
@@ -65,9 +67,11 @@ class ErrorBoxTest : public QObject {
   void everyKindOfErrorReachesTheBox_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("runtime error") << 0 << "Stream write error.";
     QTest::newRow("out of memory") << 1 << "Out of memory.";
     QTest::newRow("not a standard exception") << 2 << "Unknown error.";
+    // clang-format on
   }
   void everyKindOfErrorReachesTheBox() {
     QFETCH(int, kind);

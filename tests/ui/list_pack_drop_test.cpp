@@ -2,6 +2,8 @@
 // command's rules, in the dropped order, with each path's bytes kept; any
 // other drop is refused. And rows dragged from the folder list carry their
 // files.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
@@ -12,17 +14,15 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "archive/run_interfaces.h"
 #include "support/qt/file_bytes.h"
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
+#include "ui/support/vorkel_application.h"
 #include "ui/widgets/file_drag_source.h"
 #include "ui/windows/main_window.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -86,9 +86,10 @@ class ListPackDropTest : public QObject {
   void droppedFilesJoinByTheAddCommandsRules() {
     const QByteArray dir = QFile::encodeName(folder_.path());
     const QByteArray list = "# from a file manager\r\n" + Uri(dir + "/b.bin") + "\r\n" + Uri(dir + "/sub") + "\r\n" +
-                            Uri(dir + "/a.txt") + "\r\n" + Uri(dir + "/lain/a.txt") + "\r\n" + Uri(dir + "/" + kLatinName) +
-                            "\r\n" + "file://localhost" + (dir + "/dua kata 100%.txt").toPercentEncoding("/") + "\r\n" +
-                            Uri(dir + "/hilang.txt") + "\r\n" + "file:///" + Uri(dir + "/a.txt").mid(7) + "\r\n";
+                            Uri(dir + "/a.txt") + "\r\n" + Uri(dir + "/lain/a.txt") + "\r\n" +
+                            Uri(dir + "/" + kLatinName) + "\r\n" + "file://localhost" +
+                            (dir + "/dua kata 100%.txt").toPercentEncoding("/") + "\r\n" + Uri(dir + "/hilang.txt") +
+                            "\r\n" + "file:///" + Uri(dir + "/a.txt").mid(7) + "\r\n";
     QVERIFY(DropOnList(list));
     // The folder, the second a.txt, the missing file and the network path are
     // skipped; the rest keep the dropped order.
@@ -113,6 +114,7 @@ class ListPackDropTest : public QObject {
     QTest::addColumn<int>("actions");
     const QByteArray file = Uri(QFile::encodeName(QDir::tempPath()) + "/x");
     const int copyMove = int(Qt::CopyAction | Qt::MoveAction);
+    // clang-format off
     QTest::newRow("plain text") << file << "text/plain" << copyMove;
     QTest::newRow("the manual's text") << QByteArray("Memo1") << "application/x-vkz-control" << copyMove;
     QTest::newRow("a web address") << QByteArray("https://example.org/a.txt\r\n") << "text/uri-list" << copyMove;
@@ -121,6 +123,7 @@ class ListPackDropTest : public QObject {
         << file + "\r\nhttps://example.org/a.txt\r\n" << "text/uri-list" << copyMove;
     QTest::newRow("nothing named") << QByteArray("# only a comment\r\n") << "text/uri-list" << copyMove;
     QTest::newRow("only a move offered") << file << "text/uri-list" << int(Qt::MoveAction);
+    // clang-format on
   }
   void otherDropsAreRefused() {
     QFETCH(QByteArray, data);
@@ -149,7 +152,8 @@ class ListPackDropTest : public QObject {
     QTest::mouseMove(list->viewport(), from + QPoint(0, 3 * QApplication::startDragDistance()));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from + QPoint(0, 3 * QApplication::startDragDistance()));
     const QString desktop = QDir::homePath() + "/Desktop/";
-    QCOMPARE(dragged, QList<QUrl>({QUrl::fromLocalFile(desktop + "seret1.txt"), QUrl::fromLocalFile(desktop + "seret2.txt")}));
+    QCOMPARE(dragged,
+             QList<QUrl>({QUrl::fromLocalFile(desktop + "seret1.txt"), QUrl::fromLocalFile(desktop + "seret2.txt")}));
     QCOMPARE(list->selectedCount(), 2);
 
     // A click on the selected row that is not the current one, no drag: the

@@ -46,10 +46,12 @@ class PicturesTest : public QObject {
 
   void whatIsNotAJpegDecodesToNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
+    // clang-format off
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("not a picture at all");
     QTest::newRow("start marker only") << QByteArray("\xFF\xD8\xFF", 3);
     QTest::newRow("PNG") << ResourceBytes("add.png");
+    // clang-format on
   }
   void whatIsNotAJpegDecodesToNothing() {
     QFETCH(QByteArray, bytes);
@@ -58,8 +60,10 @@ class PicturesTest : public QObject {
 
   void boxIconsHoldFourteenImages_data() {
     QTest::addColumn<QString>("file");
+    // clang-format off
     QTest::newRow("closed box") << "box_closed.ico";
     QTest::newRow("open box") << "box_open.ico";
+    // clang-format on
   }
   void boxIconsHoldFourteenImages() {
     QFETCH(QString, file);
@@ -79,6 +83,7 @@ class PicturesTest : public QObject {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("depth");
     QTest::addColumn<QString>("chosen");
+    // clang-format off
     QTest::newRow("standard icon, true colour") << 32 << 24 << "32/24";
     QTest::newRow("standard icon, with alpha") << 32 << 32 << "32/32";
     QTest::newRow("between two sizes: the larger") << 40 << 32 << "48/32";
@@ -87,6 +92,7 @@ class PicturesTest : public QObject {
     QTest::newRow("smaller than all") << 8 << 24 << "16/24";
     QTest::newRow("deep display: deepest image") << 32 << 48 << "32/32";
     QTest::newRow("shallow display: shallowest image") << 32 << 16 << "32/24";
+    // clang-format on
   }
   void bestImageForSizeAndDepth() {
     QFETCH(int, size);
@@ -101,10 +107,12 @@ class PicturesTest : public QObject {
   void damagedIconFilesGiveNoImage_data() {
     const QByteArray whole = ResourceBytes("box_closed.ico");
     QTest::addColumn<QByteArray>("bytes");
+    // clang-format off
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("directory cut short") << whole.left(40);
     QTest::newRow("images cut short") << whole.left(whole.size() - 10);
     QTest::newRow("a cursor file") << QByteArray("\0\0\2\0\1\0", 6) + whole.mid(6);
+    // clang-format on
   }
   void damagedIconFilesGiveNoImage() {
     QFETCH(QByteArray, bytes);

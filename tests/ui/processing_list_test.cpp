@@ -3,14 +3,14 @@
 // a large selection keeps its rules and order, the list's name look-up stays
 // in step with every way rows come and go, and an opener that fails reaches
 // the error box.
+#include <sys/stat.h>
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
-#include <sys/stat.h>
 #include <memory>
 
 #include "platform/shell/file_names.h"
@@ -21,9 +21,9 @@
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
+#include "ui/support/vorkel_application.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -32,9 +32,7 @@ using namespace vkz::ui;
 
 namespace {
 
-void ShowFolder(const QString& path) {
-  formMain->ShellListView1->showFolder(vkz::shell::IdListFromPath(path));
-}
+void ShowFolder(const QString& path) { formMain->ShellListView1->showFolder(vkz::shell::IdListFromPath(path)); }
 
 }  // namespace
 
@@ -42,9 +40,7 @@ class ProcessingListTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY(StartProgramWindows());
-  }
+  void initTestCase() { QVERIFY(StartProgramWindows()); }
   void cleanupTestCase() { DestroyWindows(); }
 
   void cleanup() { QVERIFY(ResetProgramWindows()); }
@@ -70,7 +66,8 @@ class ProcessingListTest : public QObject {
     QCOMPARE(ListedNames(), QStringList({shown, shown}));
     QCOMPARE(formMain->statBarPanelText(1), QString("3 KB"));  // 1 + 2
     std::vector<std::string> paths;
-    for (int i = 0; i < formMain->processingList().Count(); ++i) paths.push_back(formMain->processingList().Entry(i).path);
+    for (int i = 0; i < formMain->processingList().Count(); ++i)
+      paths.push_back(formMain->processingList().Entry(i).path);
     std::sort(paths.begin(), paths.end());
     QCOMPARE(paths, (std::vector<std::string>{(folder + "/caf\xe8.txt").toStdString(),
                                               (folder + "/caf\xe9.txt").toStdString()}));
@@ -184,8 +181,8 @@ class ProcessingListTest : public QObject {
     DoubleClickRow(list, RowOf(list, "data.bin"));
     QTRY_COMPARE(box.boxes.size(), size_t{1});
     QCOMPARE(box.boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(box.boxes[0].text, "Cannot open \"" + work.filePath("data.bin") +
-                                    "\". No application is registered for files of this type.");
+    QCOMPARE(box.boxes[0].text,
+             "Cannot open \"" + work.filePath("data.bin") + "\". No application is registered for files of this type.");
     QCOMPARE(opener.calls().size(), 1);
   }
 };

@@ -6,8 +6,8 @@
 
 #include "support/qt/dialog_script.h"
 #include "support/qt/window_test_main.h"
-#include "ui/windows/main_window.h"
 #include "ui/support/vorkel_application.h"
+#include "ui/windows/main_window.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -47,6 +47,7 @@ class ProgressDisplayTest : public QObject {
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("shown");
+    // clang-format off
     QTest::newRow("inside") << 0 << 100 << 40 << 40;
     QTest::newRow("past the maximum") << 0 << 100 << 250 << 100;
     QTest::newRow("below the minimum") << 10 << 100 << -5 << 10;
@@ -55,6 +56,7 @@ class ProgressDisplayTest : public QObject {
     QTest::newRow("whole 32-bit range, bottom") << INT_MIN << INT_MAX << INT_MIN << INT_MIN;
     QTest::newRow("large measure") << 0 << 1048575 << 2000000 << 1048575;
     QTest::newRow("range upside down") << 50 << 10 << 30 << 50;
+    // clang-format on
   }
   void barClampsAndReadsBackTheClampedPosition() {
     QFETCH(int, minimum);

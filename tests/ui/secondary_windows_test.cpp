@@ -6,21 +6,21 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
 #include <QStyle>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTreeWidget>
 
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
-#include "ui/windows/bantuan.h"
+#include "ui/support/vorkel_application.h"
 #include "ui/widgets/drag_memo.h"
+#include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/tentang_vorkel.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -31,9 +31,7 @@ class SecondaryWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY(StartProgramWindows());
-  }
+  void initTestCase() { QVERIFY(StartProgramWindows()); }
   void cleanupTestCase() { DestroyWindows(); }
 
   void cleanup() { QVERIFY(ResetProgramWindows()); }
@@ -95,10 +93,12 @@ class SecondaryWindowsTest : public QObject {
   void everyWayOfHidingASecondaryWindowGivesTheMainWindowBack_data() {
     QTest::addColumn<bool>("about");
     QTest::addColumn<bool>("closed");
+    // clang-format off
     QTest::newRow("About, closed") << true << true;
     QTest::newRow("About, hidden") << true << false;
     QTest::newRow("target folder, closed") << false << true;
     QTest::newRow("target folder, hidden") << false << false;
+    // clang-format on
   }
   void everyWayOfHidingASecondaryWindowGivesTheMainWindowBack() {
     QFETCH(bool, about);

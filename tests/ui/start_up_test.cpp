@@ -19,13 +19,13 @@
 
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
-#include "ui/windows/bantuan.h"
 #include "ui/browser/t_shell_tree_view.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/save_dialog.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/tentang_vorkel.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -57,9 +57,7 @@ class StartUpTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY(StartProgramWindows());
-  }
+  void initTestCase() { QVERIFY(StartProgramWindows()); }
   void cleanupTestCase() { DestroyWindows(); }
 
   // The browser shows the home and its desktop: the test's own, not the user's.
@@ -72,8 +70,8 @@ class StartUpTest : public QObject {
     QStringList names;
     for (QWidget* window : WindowsInCreationOrder()) names << window->objectName();
     QCOMPARE(names, QStringList({"formMain", "targetDirectory", "Tentang", "formPedoman"}));
-    for (const char* className : {"vkz::ui::TformMain", "vkz::ui::TtargetDirectory", "vkz::ui::TTentang",
-                                  "vkz::ui::TformPedoman"}) {
+    for (const char* className :
+         {"vkz::ui::TformMain", "vkz::ui::TtargetDirectory", "vkz::ui::TTentang", "vkz::ui::TformPedoman"}) {
       QCOMPARE(TopLevelCount(className), 1);
     }
   }
@@ -145,6 +143,7 @@ class StartUpTest : public QObject {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
+    // clang-format off
     QTest::newRow("spbtnCreate") << QRect(0, 0, 89, 73) << "Mampatkan" << "Mampatkan Arsip (Ctrl + M)";
     QTest::newRow("spbtnExtract") << QRect(88, 0, 89, 73) << "Nirmampatkan" << "Nirmampatkan Arsip (Ctrl + N)";
     QTest::newRow("ProgressBar1") << QRect(232, 8, 449, 17) << "" << "";
@@ -157,6 +156,7 @@ class StartUpTest : public QObject {
     QTest::newRow("listPack") << QRect(232, 376, 449, 145) << "" << "";
     QTest::newRow("addButt") << QRect(40, 416, 73, 73) << "Tambah" << "Tambah Arsip (Ins)";
     QTest::newRow("RmvButt") << QRect(112, 416, 73, 73) << "Hapus" << "Hapus Arsip (Del)";
+    // clang-format on
   }
   void componentsStandAtTheirPlacesWithTheirCaptions() {
     QFETCH(QRect, geometry);
@@ -175,11 +175,13 @@ class StartUpTest : public QObject {
   void labelsShowTheirWholeTexts_data() {
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("keadaanProses") << QPoint(232, 32) << "Siap digunakan";
     QTest::newRow("labelProgress") << QPoint(232, 48) << QString(21, ' ');
     QTest::newRow("Label1") << QPoint(10, 88) << "Pohon Direktori";
     QTest::newRow("Label3") << QPoint(234, 88) << "Arsip dalam Direktori";
     QTest::newRow("Label2") << QPoint(232, 360) << "Arsip yang akan diproses";
+    // clang-format on
   }
   void labelsShowTheirWholeTexts() {
     QFETCH(QPoint, position);
@@ -237,17 +239,17 @@ class StartUpTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({"ShellTreeView1", "ShellListView1", "addButt", "RmvButt", "listPack",
-                                 "ShellComboBox1", "ShellTreeView1"}));
+    QCOMPARE(order, QStringList({"ShellTreeView1", "ShellListView1", "addButt", "RmvButt", "listPack", "ShellComboBox1",
+                                 "ShellTreeView1"}));
   }
 
   void menuItemsWithCaptionsAndShortcuts() {
     auto describe = [](const QList<QAction*>& actions) {
       QStringList items;
       for (const QAction* action : actions) {
-        items << (action->isSeparator() ? action->objectName() + " -"
-                                        : action->objectName() + " " + action->text() + " [" +
-                                              action->shortcut().toString() + "]");
+        items << (action->isSeparator()
+                      ? action->objectName() + " -"
+                      : action->objectName() + " " + action->text() + " [" + action->shortcut().toString() + "]");
       }
       return items;
     };
@@ -324,22 +326,25 @@ class StartUpTest : public QObject {
   // The file named just "vkz" is listed (and can be picked) like the others.
   void saveDialogListsEveryFileOfTheFolder() {
     QTemporaryDir folder;
-    for (const char* name : {"vkz", "catatan.txt", "arsip.vkz"}) QVERIFY(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    for (const char* name : {"vkz", "catatan.txt", "arsip.vkz"})
+      QVERIFY(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     TSaveDialog* dialog = formMain->SaveDialog1;
     dialog->setDirectory(folder.path());
     auto* model = dialog->findChild<QFileSystemModel*>();
     QVERIFY(model);
     QStringList listed;
-    const bool allListed = QTest::qWaitFor([&] {
-      const QModelIndex shown = model->index(folder.path());
-      listed.clear();
-      for (int row = 0; row < model->rowCount(shown); ++row) {
-        const QModelIndex file = model->index(row, 0, shown);
-        if (model->flags(file) & Qt::ItemIsEnabled) listed << file.data().toString();
-      }
-      listed.sort();
-      return listed.size() == 3;
-    }, 5000);
+    const bool allListed = QTest::qWaitFor(
+        [&] {
+          const QModelIndex shown = model->index(folder.path());
+          listed.clear();
+          for (int row = 0; row < model->rowCount(shown); ++row) {
+            const QModelIndex file = model->index(row, 0, shown);
+            if (model->flags(file) & Qt::ItemIsEnabled) listed << file.data().toString();
+          }
+          listed.sort();
+          return listed.size() == 3;
+        },
+        5000);
     QVERIFY2(allListed, qPrintable(listed.join(", ")));
     QCOMPARE(listed, QStringList({"arsip.vkz", "catatan.txt", "vkz"}));
   }

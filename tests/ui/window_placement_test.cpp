@@ -11,12 +11,12 @@
 #include "support/qt/window_test_main.h"
 #include "ui/support/edge_snap.h"
 #include "ui/support/frame_centring.h"
+#include "ui/support/modal_dialogs.h"
+#include "ui/support/vorkel_application.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/message_boxes.h"
-#include "ui/support/modal_dialogs.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/tentang_vorkel.h"
-#include "ui/support/vorkel_application.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::test {
@@ -33,9 +33,7 @@ class WindowPlacementTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY(StartProgramWindows());
-  }
+  void initTestCase() { QVERIFY(StartProgramWindows()); }
   void cleanupTestCase() { DestroyWindows(); }
 
   void snappedFramePosition_data() {
@@ -43,6 +41,7 @@ class WindowPlacementTest : public QObject {
     QTest::addColumn<QPoint>("snapped");
     // A 1024 x 768 area and a 695 x 600 frame: its right edge is at 694 +
     // left, its bottom at 599 + top.
+    // clang-format off
     QTest::newRow("far from every edge") << QRect(100, 80, 695, 600) << QPoint(100, 80);
     QTest::newRow("10 inside the left edge") << QRect(10, 80, 695, 600) << QPoint(0, 80);
     QTest::newRow("11 inside the left edge") << QRect(11, 80, 695, 600) << QPoint(11, 80);
@@ -53,6 +52,7 @@ class WindowPlacementTest : public QObject {
     QTest::newRow("near the bottom right corner")
         << QRect(1024 - 695 - 3, 768 - 600 + 6, 695, 600) << QPoint(1024 - 695, 768 - 600);
     QTest::newRow("near both sides: the left wins") << QRect(5, 80, 1030, 600) << QPoint(0, 80);
+    // clang-format on
   }
   void snappedFramePosition() {
     QFETCH(QRect, frame);
@@ -122,10 +122,10 @@ class WindowPlacementTest : public QObject {
     ReplaceDialogRunner(previous);
     QVERIFY(shownAt.width() > 200);
     QVERIFY2(CentredOn(shownAt, ScreenCentre()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                 .arg(shownAt.x())
-                                                                 .arg(shownAt.y())
-                                                                 .arg(shownAt.width())
-                                                                 .arg(shownAt.height())));
+                                                                .arg(shownAt.x())
+                                                                .arg(shownAt.y())
+                                                                .arg(shownAt.width())
+                                                                .arg(shownAt.height())));
   }
 
   // A minimize stops the window being visible: the main window takes input

@@ -22,8 +22,7 @@ void SortElements(const shell::Folder& folder, std::vector<shell::IdElement>& el
 }
 
 std::vector<std::shared_ptr<TShellFolder>> ReadFolderItems(const std::shared_ptr<TShellFolder>& folder,
-                                                           TObjectTypes types, bool foldersFirst,
-                                                           bool sorted) {
+                                                           TObjectTypes types, bool foldersFirst, bool sorted) {
   std::vector<std::shared_ptr<TShellFolder>> items;
   const std::shared_ptr<shell::Folder> shellFolder = folder ? folder->shellFolder() : nullptr;
   if (!shellFolder) return items;

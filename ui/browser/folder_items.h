@@ -15,8 +15,7 @@ void SortElements(const shell::Folder& folder, std::vector<shell::IdElement>& el
 
 // The folder's items of the given types; empty when it cannot be read.
 std::vector<std::shared_ptr<TShellFolder>> ReadFolderItems(const std::shared_ptr<TShellFolder>& folder,
-                                                           TObjectTypes types, bool foldersFirst,
-                                                           bool sorted);
+                                                           TObjectTypes types, bool foldersFirst, bool sorted);
 
 // The list's columns: the provider's headings in order until, after a column
 // shown by default, one that is not; empty and repeated headings skipped.

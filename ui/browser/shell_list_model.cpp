@@ -27,13 +27,9 @@ void ShellListModel::reset(std::vector<std::shared_ptr<TShellFolder>> items, std
   endResetModel();
 }
 
-int ShellListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(items_.size());
-}
+int ShellListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
-int ShellListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(columns_.size());
-}
+int ShellListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QString ShellListModel::cellText(int row, int column) const {
   const TShellFolder& item = *items_[size_t(row)];
@@ -95,9 +91,7 @@ int ShellListModel::rowOf(const TShellFolder& item) const {
   return -1;
 }
 
-void ShellListModel::rowRenamed(int row) {
-  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
+void ShellListModel::rowRenamed(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
 
 void ShellListModel::dropRow(int row) {
   beginRemoveRows({}, row, row);

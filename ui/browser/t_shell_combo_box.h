@@ -2,8 +2,8 @@
 // The folder combo: the Desktop, its folders, the drives under "Computer",
 // and the chain of folders down to the one shown, each entry indented by its
 // depth below the Desktop.
-#include "ui/browser/t_shell_folder.h"
 #include "ui/browser/shell_view_base.h"
+#include "ui/browser/t_shell_folder.h"
 
 #include <QComboBox>
 #include <memory>

@@ -209,9 +209,7 @@ int TShellListView::findRow(const QString& text, int start, bool wrap) const {
   return -1;
 }
 
-int TShellListView::currentRowOrMinus1() const {
-  return currentIndex().isValid() ? currentIndex().row() : -1;
-}
+int TShellListView::currentRowOrMinus1() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 void TShellListView::selectOnly(int row) {
   const QModelIndex index = model_->index(row, 0);

@@ -1,11 +1,11 @@
 #pragma once
 // The list of the shown folder's contents, in report view: one row per item,
 // with the columns the folder's details provider shows by default.
+#include "ui/browser/in_place_rename.h"
 #include "ui/browser/object_types.h"
 #include "ui/browser/shell_list_model.h"
-#include "ui/browser/t_shell_folder.h"
-#include "ui/browser/in_place_rename.h"
 #include "ui/browser/shell_view_base.h"
+#include "ui/browser/t_shell_folder.h"
 
 #include <QElapsedTimer>
 #include <QTreeView>

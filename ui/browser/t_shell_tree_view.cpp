@@ -59,12 +59,9 @@ TShellTreeView::TShellTreeView(QWidget* parent)
   changeDelay_.setSingleShot(true);
   changeDelay_.setInterval(0);
   connect(&changeDelay_, &QTimer::timeout, this, [this] { emit changed(currentItem()); });
-  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-    populate(AsNode(item));
-  });
-  connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-    selectionMoved(AsNode(current));
-  });
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { populate(AsNode(item)); });
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current, QTreeWidgetItem*) { selectionMoved(AsNode(current)); });
   buildTopNode();
 }
 
@@ -76,9 +73,7 @@ void TShellTreeView::setAutoRefresh(bool on) {
   restartWatcher();
 }
 
-ShellTreeNode* TShellTreeView::topNode() const {
-  return topLevelItemCount() ? AsNode(topLevelItem(0)) : nullptr;
-}
+ShellTreeNode* TShellTreeView::topNode() const { return topLevelItemCount() ? AsNode(topLevelItem(0)) : nullptr; }
 
 ShellTreeNode* TShellTreeView::selectedNode() const { return AsNode(currentItem()); }
 

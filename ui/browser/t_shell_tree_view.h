@@ -2,11 +2,11 @@
 // The folder tree: the Desktop at the top, each node populated the first time
 // it is expanded. With AutoRefresh on it watches the selected folder and
 // rebuilds its node when names change inside it.
+#include "ui/browser/in_place_rename.h"
 #include "ui/browser/object_types.h"
 #include "ui/browser/shell_tree_node.h"
-#include "ui/browser/t_shell_folder.h"
-#include "ui/browser/in_place_rename.h"
 #include "ui/browser/shell_view_base.h"
+#include "ui/browser/t_shell_folder.h"
 
 #include <QTimer>
 #include <QTreeWidget>

@@ -11,7 +11,11 @@ void EdgeAnchor::Anchor(QWidget* widget, QRect designedGeometry, QSize designedP
 }
 
 EdgeAnchor::EdgeAnchor(QWidget* widget, QRect designedGeometry, QSize designedParentSize, Qt::Edges edges)
-    : QObject(widget), widget_(widget), designed_(designedGeometry), designedParent_(designedParentSize), edges_(edges) {
+    : QObject(widget),
+      widget_(widget),
+      designed_(designedGeometry),
+      designedParent_(designedParentSize),
+      edges_(edges) {
   widget->parentWidget()->installEventFilter(this);
   Place();
 }

@@ -20,9 +20,8 @@ int SnapOffset(int low, int high, int areaLow, int areaHigh, int distance) {
 }  // namespace
 
 QPoint SnappedFramePosition(const QRect& frame, const QRect& area, int distance) {
-  return frame.topLeft() +
-         QPoint(SnapOffset(frame.left(), frame.right(), area.left(), area.right(), distance),
-                SnapOffset(frame.top(), frame.bottom(), area.top(), area.bottom(), distance));
+  return frame.topLeft() + QPoint(SnapOffset(frame.left(), frame.right(), area.left(), area.right(), distance),
+                                  SnapOffset(frame.top(), frame.bottom(), area.top(), area.bottom(), distance));
 }
 
 EdgeSnap::EdgeSnap(QWidget* window, int distance) : QObject(window), window_(window), distance_(distance) {

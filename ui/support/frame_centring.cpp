@@ -38,9 +38,7 @@ bool FrameCentring::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && when_ == When::OnEveryShow && !event->spontaneous()) Centre();
   if (!waitingForFrame_) return false;
   switch (event->type()) {
-    case QEvent::Hide:
-      waitingForFrame_ = false;
-      break;
+    case QEvent::Hide: waitingForFrame_ = false; break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
@@ -58,8 +56,7 @@ bool FrameCentring::eventFilter(QObject* watched, QEvent* event) {
         Place();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -49,7 +49,8 @@ QImage DecodeJpeg(const QByteArray& bytes) {
     jpeg_destroy_decompress(&info);
     return {};
   }
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
   bool complete = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
   if (complete) {
     info.out_color_space = JCS_RGB;

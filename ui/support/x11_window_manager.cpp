@@ -1,10 +1,10 @@
 #include "ui/support/x11_window_manager.h"
 
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace vkz::ui {
 namespace {

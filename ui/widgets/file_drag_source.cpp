@@ -38,7 +38,8 @@ QPixmap DragPicture(const QWidget* list, const QIcon& icon, const QString& name,
 
 }  // namespace
 
-FileDragSource::FileDragSource(browser::TShellListView* list) : QObject(list), list_(list), viewport_(list->viewport()) {
+FileDragSource::FileDragSource(browser::TShellListView* list)
+    : QObject(list), list_(list), viewport_(list->viewport()) {
   dragRunner_ = [](QDrag& drag) { return drag.exec(Qt::CopyAction); };
   list->viewport()->installEventFilter(this);
 }

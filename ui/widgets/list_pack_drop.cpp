@@ -1,16 +1,16 @@
 #include "ui/widgets/list_pack_drop.h"
 
+#include <sys/stat.h>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "platform/shell/drive_path.h"
 #include "platform/shell/file_names.h"
 #include "platform/shell/size_text.h"
-#include "ui/widgets/list_pack_entries.h"
 #include "ui/support/local_file_uris.h"
+#include "ui/widgets/list_pack_entries.h"
 
 namespace vkz::ui {
 namespace {
@@ -57,8 +57,7 @@ bool ListPackDrop::eventFilter(QObject* watched, QEvent* event) {
       AddDropped(*DroppedFiles(drop->mimeData()));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

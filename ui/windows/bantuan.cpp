@@ -6,12 +6,12 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "ui/widgets/drag_memo.h"
 #include "ui/support/edge_anchor.h"
 #include "ui/support/fonts.h"
 #include "ui/support/icon_file.h"
-#include "ui/windows/main_window.h"
 #include "ui/support/ui_resources.h"
+#include "ui/widgets/drag_memo.h"
+#include "ui/windows/main_window.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::ui {

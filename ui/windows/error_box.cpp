@@ -8,8 +8,8 @@
 namespace vkz::ui {
 
 void ShowErrorBox(const QString& text) {
-  ShowMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromStdString(ErrorBoxText(text.toStdString())),
-                 QMessageBox::Ok);
+  ShowMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
+                 QString::fromStdString(ErrorBoxText(text.toStdString())), QMessageBox::Ok);
 }
 
 }  // namespace vkz::ui

@@ -14,24 +14,24 @@
 #include "archive/run_state.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/files/system_clock.h"
-#include "ui/windows/bantuan.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
-#include "ui/windows/browser_views.h"
 #include "ui/support/edge_anchor.h"
 #include "ui/support/edge_snap.h"
-#include "ui/support/frame_centring.h"
 #include "ui/support/fonts.h"
-#include "ui/widgets/image_right_button.h"
+#include "ui/support/frame_centring.h"
+#include "ui/support/outer_size.h"
+#include "ui/support/ui_resources.h"
 #include "ui/widgets/file_drag_source.h"
+#include "ui/widgets/image_right_button.h"
 #include "ui/widgets/list_pack_drop.h"
 #include "ui/widgets/list_pack_entries.h"
-#include "ui/support/outer_size.h"
 #include "ui/widgets/placed_label.h"
+#include "ui/windows/bantuan.h"
+#include "ui/windows/browser_views.h"
 #include "ui/windows/save_dialog.h"
 #include "ui/windows/tentang_vorkel.h"
-#include "ui/support/ui_resources.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::ui {
@@ -127,9 +127,9 @@ TformMain::TformMain() {
 TformMain::~TformMain() = default;
 
 void TformMain::CreateCommandButtons(QWidget* client) {
-  spbtnCreate = CommandButton(client, "spbtnCreate", QStringLiteral("Mampatkan"),
-                              QStringLiteral("Mampatkan Arsip (Ctrl + M)"), "create.png", QSize(48, 48),
-                              QRect(0, 0, 89, 73));
+  spbtnCreate =
+      CommandButton(client, "spbtnCreate", QStringLiteral("Mampatkan"), QStringLiteral("Mampatkan Arsip (Ctrl + M)"),
+                    "create.png", QSize(48, 48), QRect(0, 0, 89, 73));
   spbtnExtract = CommandButton(client, "spbtnExtract", QStringLiteral("Nirmampatkan"),
                                QStringLiteral("Nirmampatkan Arsip (Ctrl + N)"), "extract.png", QSize(48, 46),
                                QRect(88, 0, 89, 73));
@@ -158,11 +158,11 @@ void TformMain::CreateBrowser(QWidget* client) {
   Label1 = PlacedLabel(client, "Label1", QStringLiteral("Pohon Direktori"), QPoint(10, 88));
   Label3 = PlacedLabel(client, "Label3", QStringLiteral("Arsip dalam Direktori"), QPoint(234, 88));
   refButt = FlatButton<ImageRightButton>(client, "refButt", QStringLiteral("Segarkan "),
-                                 QStringLiteral("Menyegarkan isi daftar arsip dalam direktori"), "refresh.png",
-                                 QSize(15, 15), QRect(460, 82, 111, 22));
+                                         QStringLiteral("Menyegarkan isi daftar arsip dalam direktori"), "refresh.png",
+                                         QSize(15, 15), QRect(460, 82, 111, 22));
   upButtSp = FlatButton<ImageRightButton>(client, "upButtSp", QStringLiteral("Kembali ke atas"),
-                                  QStringLiteral("Kembali ke direktori sebelumnya"), "up.png", QSize(20, 20),
-                                  QRect(570, 82, 111, 22));
+                                          QStringLiteral("Kembali ke direktori sebelumnya"), "up.png", QSize(20, 20),
+                                          QRect(570, 82, 111, 22));
   EdgeAnchor::Anchor(upButtSp, QRect(570, 82, 111, 22), kDesignedClient, Qt::RightEdge);
   connect(refButt, &QToolButton::clicked, this, &TformMain::refButtClick);
   connect(upButtSp, &QToolButton::clicked, this, &TformMain::upButtSpClick);

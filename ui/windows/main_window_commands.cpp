@@ -7,14 +7,14 @@
 #include "archive/format.h"
 #include "archive/run_state.h"
 #include "platform/shell/file_names.h"
-#include "ui/windows/add_selected_files.h"
 #include "ui/browser/t_shell_list_view.h"
-#include "ui/windows/command_warnings.h"
+#include "ui/support/uncovered_redraw.h"
 #include "ui/widgets/list_pack_entries.h"
+#include "ui/windows/add_selected_files.h"
+#include "ui/windows/command_warnings.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/save_dialog.h"
 #include "ui/windows/target_directory.h"
-#include "ui/support/uncovered_redraw.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::ui {

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "ui/windows/message_boxes.h"
 #include "ui/support/modal_dialogs.h"
+#include "ui/windows/message_boxes.h"
 
 namespace vkz::ui {
 namespace {
@@ -45,8 +45,9 @@ void TSaveDialog::accept() {
     const QFileInfo file(chosen.first());
     const QFileInfo folder(file.absolutePath());
     if (file.exists() && !file.isWritable()) {
-      ShowMessageBox(QMessageBox::Warning, windowTitle(),
-                     file.filePath() + QStringLiteral("\nThis file is set to read-only.\nTry again with a different file name."));
+      ShowMessageBox(
+          QMessageBox::Warning, windowTitle(),
+          file.filePath() + QStringLiteral("\nThis file is set to read-only.\nTry again with a different file name."));
       return;
     }
     if (!file.exists() && !folder.isWritable()) {

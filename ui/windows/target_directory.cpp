@@ -10,8 +10,8 @@
 #include "ui/support/fonts.h"
 #include "ui/support/main_window_blocker.h"
 #include "ui/support/outer_size.h"
-#include "ui/widgets/placed_label.h"
 #include "ui/support/uncovered_redraw.h"
+#include "ui/widgets/placed_label.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::ui {

@@ -4,15 +4,15 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ui/windows/bantuan.h"
 #include "ui/browser/browser_setup.h"
 #include "ui/support/fonts.h"
 #include "ui/support/frame_centring.h"
+#include "ui/support/ui_resources.h"
+#include "ui/support/x11_window_manager.h"
+#include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/tentang_vorkel.h"
-#include "ui/support/x11_window_manager.h"
-#include "ui/support/ui_resources.h"
 
 namespace vkz::ui {
 
@@ -48,8 +48,8 @@ void CreateWindows() {
   formMain->ExtractOnceChosen(targetDirectory);
   Tentang = new TTentang(formMain);
   formPedoman = new TformPedoman;
-  for (QWidget* window : {static_cast<QWidget*>(targetDirectory), static_cast<QWidget*>(Tentang),
-                          static_cast<QWidget*>(formPedoman)}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(targetDirectory), static_cast<QWidget*>(Tentang), static_cast<QWidget*>(formPedoman)}) {
     KeepAboveMainWindow(window);
   }
 }

@@ -11,7 +11,7 @@
   int main(int argc, char** argv) {         \
     vkz::test::UseTemporaryHome();          \
     QApplication app(argc, argv);           \
-    vkz::browser::SetUpShellBrowser();     \
+    vkz::browser::SetUpShellBrowser();      \
     TestClass test;                         \
     return QTest::qExec(&test, argc, argv); \
   }

@@ -6,9 +6,7 @@
 
 namespace vkz::test {
 
-void WriteFile(const QByteArray& path, const QByteArray& bytes) {
-  WriteFile(path.toStdString(), bytes.toStdString());
-}
+void WriteFile(const QByteArray& path, const QByteArray& bytes) { WriteFile(path.toStdString(), bytes.toStdString()); }
 
 QByteArray ReadFile(const QByteArray& path) { return QByteArray::fromStdString(ReadFile(path.toStdString())); }
 

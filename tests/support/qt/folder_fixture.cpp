@@ -4,10 +4,10 @@
 #include "platform/shell/shell_folder.h"
 #include "support/qt/test_home.h"
 
-#include <QDir>
-#include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
 
 namespace vkz::test {
 

@@ -1,11 +1,11 @@
 #include "support/qt/test_home.h"
 
+#include <ftw.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <ftw.h>
 
 namespace vkz::test {
 
@@ -27,9 +27,7 @@ QString UseTemporaryHome() {
   static Home home;
   const QString path = home.dir.path();
   QDir(path).mkpath(QStringLiteral("Desktop"));
-  const auto set = [](const char* name, const QString& value) {
-    setenv(name, value.toLocal8Bit().constData(), 1);
-  };
+  const auto set = [](const char* name, const QString& value) { setenv(name, value.toLocal8Bit().constData(), 1); };
   set("HOME", path);
   set("XDG_DATA_HOME", path + QStringLiteral("/.local/share"));
   set("XDG_CONFIG_HOME", path + QStringLiteral("/.config"));

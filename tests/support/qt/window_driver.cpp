@@ -100,7 +100,8 @@ QTreeWidgetItem* ClickNodePath(vkz::browser::TShellTreeView* tree, const QString
 
 QStringList ListedNames() {
   QStringList names;
-  for (int i = 0; i < formMain->listPack->topLevelItemCount(); ++i) names << formMain->listPack->topLevelItem(i)->text(0);
+  for (int i = 0; i < formMain->listPack->topLevelItemCount(); ++i)
+    names << formMain->listPack->topLevelItem(i)->text(0);
   return names;
 }
 
