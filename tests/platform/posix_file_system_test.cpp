@@ -291,6 +291,24 @@ TEST_F(PosixFiles, InterruptsLeaveNoTemporaryBehind) {
   }
 }
 
+TEST_F(PosixFiles, IgnoredSignalsStayIgnored) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (AfterInterrupt after : {AfterInterrupt::ExitWith128PlusSignal, AfterInterrupt::DefaultAction}) {
+      SCOPED_TRACE(strsignal(signal));
+      const pid_t child = fork();
+      if (child == 0) {
+        ::signal(signal, SIG_IGN);
+        RemoveTemporariesOnInterrupt(after);
+        raise(signal);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+  }
+}
+
 // Nothing can clean up after SIGKILL: an anonymous output vanishes with the
 // process, and only the finished files of a group stay, in its hidden folder.
 TEST_F(PosixFiles, KillLeavesOnlyTheFinishedFilesOfAGroup) {
