@@ -1,17 +1,23 @@
 #include "archive/vector_processing_list.h"
 
+#include <algorithm>
+
 #include "archive/total_size.h"
 #include "core/errors.h"
 
 namespace vkz {
 
-VectorProcessingList::VectorProcessingList(std::vector<ListEntry> entries) : entries_(std::move(entries)) {
-  for (const ListEntry& entry : entries_) {
+VectorProcessingList::VectorProcessingList(std::vector<ListEntry> entries)
+    : entries_(std::move(entries)), totalFrom_(entries_.size() + 1, 0) {
+  constexpr int64_t kTooLarge = int64_t{INT32_MAX} + 1;
+  for (size_t i = entries_.size(); i-- > 0;) {
+    int64_t kilobytes = kTooLarge;
     try {
-      kilobytes_.push_back(TotalKilobytes({entry.sizeText}));
+      kilobytes = TotalKilobytes({entries_[i].sizeText});
     } catch (const VkzError&) {
-      kilobytes_.push_back(-1);
+      // Counted as too large: UpdateTotalSize lets the rule raise its error.
     }
+    totalFrom_[i] = std::min(kTooLarge, kilobytes + totalFrom_[i + 1]);
   }
 }
 
@@ -20,9 +26,7 @@ void VectorProcessingList::RemoveFirst() {
 }
 
 void VectorProcessingList::UpdateTotalSize() {
-  int64_t total = 0;
-  for (size_t i = first_; i < entries_.size() && total <= INT32_MAX; ++i)
-    total = kilobytes_[i] < 0 ? int64_t{INT32_MAX} + 1 : total + kilobytes_[i];
+  int64_t total = totalFrom_[first_];
   if (total > INT32_MAX) {
     // Let the rule itself raise the error that comes first in list order.
     std::vector<std::string> sizeTexts;

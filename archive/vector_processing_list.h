@@ -23,10 +23,11 @@ class VectorProcessingList : public ProcessingList {
 
  private:
   std::vector<ListEntry> entries_;
-  // Each entry's kilobytes, read once from its size text (which never
-  // changes), or -1 when the text is no valid number: a run that removes
-  // thousands of entries one by one then recomputes without parsing again.
-  std::vector<int64_t> kilobytes_;
+  // The total of the entries from each index to the end, from the size texts
+  // (which never change) read once; above INT32_MAX when some text is no valid
+  // number or the sum does not fit. A run removes entries one by one and asks
+  // for the total after each: this keeps every ask constant-time.
+  std::vector<int64_t> totalFrom_;
   size_t first_ = 0;
   std::string totalText_ = "0 KB";
 };

@@ -125,6 +125,15 @@ TEST(TotalSize, ListKeepsItsTextWhenTheTotalFailsAndRaisesTheFirstError) {
   EXPECT_EQ(list.TotalSizeText(), "0 KB");
 }
 
+TEST(TotalSize, ListTotalFollowsTheEntriesLeft) {
+  VectorProcessingList list({{"a", "1.234 KB", "a"}, {"b", "10 KB", "b"}, {"c", "7 KB", "c"}});
+  for (const char* total : {"1251 KB", "17 KB", "7 KB", "0 KB"}) {
+    list.UpdateTotalSize();
+    EXPECT_EQ(list.TotalSizeText(), total);
+    list.RemoveFirst();
+  }
+}
+
 TEST(TotalSize, StrToInt32TakesASignedDecimalInRange) {
   EXPECT_EQ(StrToInt32("-5"), -5);
   EXPECT_EQ(StrToInt32("+7"), 7);
