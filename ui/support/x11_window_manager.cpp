@@ -60,14 +60,41 @@ void AskForTitleBarWithoutButtons(QWidget* window, bool resizable) {
   xcb_flush(connection);
 }
 
-bool HeldInWindowManagerFrame(const QWidget* window) {
+uint32_t PlaceOnScreen(const QWidget* window) {
   xcb_connection_t* connection = Connection();
-  if (!connection || !window->internalWinId()) return false;
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-      connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window->internalWinId())), nullptr);
-  const bool held = tree && tree->parent != tree->root;
-  free(tree);
-  return held;
+  if (!connection || !window->internalWinId()) return 0;
+  auto place = static_cast<xcb_window_t>(window->internalWinId());
+  for (;;) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, place), &error);
+    free(error);
+    if (!tree) return place;
+    const xcb_window_t parent = tree->parent;
+    const xcb_window_t root = tree->root;
+    free(tree);
+    if (parent == root || parent == XCB_WINDOW_NONE) return place;
+    place = parent;
+  }
+}
+
+bool StillOnScreen(uint32_t place) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !place) return false;
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, place), &error);
+  // A window destroyed meanwhile answers with an error, taken here so that
+  // the toolkit does not report it.
+  const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(attributes);
+  free(error);
+  return viewable;
+}
+
+void WaitForServer() {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 }  // namespace vkz::ui
