@@ -10,11 +10,13 @@ namespace vkz::ui {
 // The window manager draws the title bar. Qt tells it the window's functions
 // (move, resize, and no minimize, maximize or close) in the Motif hints, but
 // some window managers draw their buttons by the decorations the hints name,
-// which Qt leaves out for a title bar without buttons.
+// which Qt leaves out for a title bar without buttons. (Some honour neither:
+// openbox takes only move and resize from the functions, and the decorations
+// only to drop the whole title bar; its buttons follow the window type.)
 
 // On X11: the Motif hints with both the functions and the decorations of a
 // window with a border and a title bar only (a resize handle where the user
-// may resize it). Elsewhere nothing.
+// may resize it), on every native window the window gets. Elsewhere nothing.
 void AskForTitleBarWithoutButtons(QWidget* window, bool resizable);
 
 // The window that holds `window` on the screen: the window manager's frame
