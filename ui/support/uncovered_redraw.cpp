@@ -1,6 +1,6 @@
 #include "ui/support/uncovered_redraw.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QThread>
@@ -15,7 +15,16 @@ namespace {
 // not coming; a loaded machine can keep it waiting well over a second.
 constexpr int kLongestWaitMs = 3000;
 
-void DrawPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void DrawPending() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// A popup of the dialog can outlive it: the file dialog's completion list,
+// open when the name was confirmed, stays mapped over the main window
+// through the run otherwise.
+void CloseLeftoverPopups() {
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    if (!popup->close()) break;
+  }
+}
 
 }  // namespace
 
@@ -23,14 +32,24 @@ UncoveredRedraw::UncoveredRedraw(QWidget* dialog, QWidget* under) : QObject(dial
   dialog->installEventFilter(this);
 }
 
-// Noted as the dialog hides: its native window still exists then, and the
-// window manager has not yet let go of it.
+// The frame is noted while the dialog is active on the screen: by the time
+// the dialog hides, the window manager may already have let go of its window
+// while the frame is still up.
 bool UncoveredRedraw::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == dialog_ && event->type() == QEvent::Hide) place_ = PlaceOnScreen(dialog_);
+  if (watched != dialog_) return false;
+  switch (event->type()) {
+    case QEvent::Show: place_ = 0; break;
+    case QEvent::WindowActivate: place_ = PlaceOnScreen(dialog_); break;
+    case QEvent::Hide:
+      if (!place_) place_ = PlaceOnScreen(dialog_);
+      break;
+    default: break;
+  }
   return false;
 }
 
 void UncoveredRedraw::Draw() {
+  CloseLeftoverPopups();
   DrawPending();
   const QDeadlineTimer deadline(kLongestWaitMs);
   while (StillOnScreen(place_) && !deadline.hasExpired()) {

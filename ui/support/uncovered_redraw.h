@@ -11,8 +11,8 @@ class QWidget;
 namespace vkz::ui {
 
 // Follows a dialog so that what it uncovers can be drawn at once. Closing a
-// window destroys its native window, so the window that held the dialog on
-// the screen (the window manager's frame) is noted each time it hides.
+// window destroys its native window, so the window that holds the dialog on
+// the screen (the window manager's frame) is noted while it is shown.
 class UncoveredRedraw : public QObject {
   Q_OBJECT
 
