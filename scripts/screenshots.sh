@@ -52,15 +52,43 @@ DISPLAY=$display openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-# Waits until a window with the given title is on the screen; prints its id.
+# The ids of the windows titled exactly so that are on the screen, the
+# newest last. Only mapped windows count: the program also keeps unmapped
+# windows of the same title (the toolkit's 1x1 group leader, hidden dialogs).
+windows_titled() {
+  DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
+}
+
+# Waits until a window with the given title is on the screen and the window
+# manager has framed it; prints its id.
 wait_for_window() {
+  local id
   for _ in $(seq 100); do
-    id=$(xwininfo -display "$display" -name "$1" 2>/dev/null | awk '/Window id:/ {print $4}')
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    id=$(windows_titled "$1" | tail -1)
+    [[ -n "$id" ]] && frame_extents "$id" >/dev/null && { echo "$id"; return 0; }
     sleep 0.1
   done
   echo "no window titled '$1' appeared" >&2
   return 1
+}
+
+# Waits until `count` windows with the given title are on the screen.
+wait_for_windows() {  # title, count
+  for _ in $(seq 120); do
+    (($(windows_titled "$1" | wc -l) >= $2)) && return 0
+    sleep 0.5
+  done
+  echo "fewer than $2 windows titled '$1' appeared" >&2
+  return 1
+}
+
+# left right top bottom of the window manager's frame; fails while the
+# window manager has not told them.
+frame_extents() {  # window id
+  local extents
+  extents=$(xprop -display "$display" -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+  [[ $extents == *=* ]] || return 1
+  echo "${extents#*= }" | tr -d ,
 }
 
 # The window with its frame, cut from a picture of the whole screen, so that
@@ -70,7 +98,7 @@ snap() {  # name, window id
   local x y w h left right top bottom
   read -r x y w h < <(xwininfo -display "$display" -id "$2" |
     awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  read -r left right top bottom < <(xprop -display "$display" -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top bottom < <(frame_extents "$2")
   convert "$out/screen-$1.png" -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage \
     "$out/$1.png"
 }
@@ -157,11 +185,8 @@ picture_compression() {
   keys Return
   sleep 0.3
   snap compressing "$main_id"
-  # The final message is a second window of the same title.
-  for _ in $(seq 120); do
-    [[ $(xwininfo -display "$display" -tree -root | grep -c '"Kompresi Vorkel": ("kompresi-vorkel"') -ge 2 ]] && break
-    sleep 0.5
-  done
+  # The final message is a second window of the same title on the screen.
+  wait_for_windows "Kompresi Vorkel" 2
   sleep 1
   snap compressed "$main_id"
   keys Return

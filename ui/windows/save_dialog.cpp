@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ui/support/modal_dialogs.h"
+#include "ui/support/uncovered_redraw.h"
 #include "ui/windows/message_boxes.h"
 
 namespace vkz::ui {
@@ -28,6 +29,7 @@ TSaveDialog::TSaveDialog(QWidget* parent) : QFileDialog(parent) {
   setDefaultSuffix(QStringLiteral("vkz"));
   setNameFilter(kFilter);
   setSizeGripEnabled(true);
+  new UncoveredRedraw(this, parent);
 }
 
 bool TSaveDialog::Execute() {

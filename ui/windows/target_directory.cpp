@@ -63,6 +63,7 @@ TtargetDirectory::TtargetDirectory(QWidget* mainWindow) {
   connect(okeButt, &QPushButton::clicked, this, &TtargetDirectory::okeButtClick);
   connect(cancelButt, &QPushButton::clicked, this, &TtargetDirectory::cancelButtClick);
   new MainWindowBlocker(this, mainWindow);
+  new UncoveredRedraw(this, mainWindow);
   FormCreate();
 }
 
