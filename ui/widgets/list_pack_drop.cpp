@@ -32,13 +32,16 @@ bool OfferCopy(QDropEvent* event) {
 }  // namespace
 
 ListPackDrop::ListPackDrop(QTreeWidget* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize)
-    : QObject(listPack), listPack_(listPack), entries_(entries), updateTotalSize_(std::move(updateTotalSize)) {
+    : QObject(listPack),
+      viewport_(listPack->viewport()),
+      entries_(entries),
+      updateTotalSize_(std::move(updateTotalSize)) {
   listPack->setAcceptDrops(true);
   listPack->viewport()->installEventFilter(this);
 }
 
 bool ListPackDrop::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != listPack_->viewport()) return false;
+  if (watched != viewport_) return false;
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

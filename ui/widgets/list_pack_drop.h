@@ -24,7 +24,9 @@ class ListPackDrop : public QObject {
  private:
   void AddDropped(const QList<QByteArray>& paths);
 
-  QTreeWidget* listPack_;
+  // Known by its address from the start: the list may be half destroyed
+  // when its viewport's last events arrive.
+  const QObject* viewport_;
   ListPackEntries& entries_;
   std::function<void()> updateTotalSize_;
 };
