@@ -66,7 +66,11 @@ bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display) {
   }
   bool allFound = true;
   for (const std::string& name : files.NamesNotFound()) {
-    Report(display, "\"" + EscapedName(name) + "\" tidak ada di dalam arsip \"" + archive + "\"");
+    std::string text = "\"";  // appended: see Duration in terminal_display.cpp
+    text += EscapedName(name);
+    text += "\" tidak ada di dalam arsip \"";
+    text += archive;
+    Report(display, text += "\"");
     allFound = false;
   }
   PrintRunMessage(invocation, display.Message(), true);

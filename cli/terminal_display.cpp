@@ -46,7 +46,12 @@ std::string OneDecimal(double value, const std::string& separator) {
 std::string Duration(double seconds) {
   const long whole = std::lround(seconds);
   const long hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
-  auto twoDigits = [](long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  // Built by append: gcc 12 at -O3 warns falsely (-Wrestrict) on a literal
+  // added in front of a temporary string.
+  auto twoDigits = [](long value) {
+    std::string text = value < 10 ? "0" : "";
+    return text += std::to_string(value);
+  };
   return (hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) : std::to_string(minutes)) + ":" +
          twoDigits(rest);
 }

@@ -48,7 +48,8 @@ std::vector<StoredFile> ManySmallFiles() {
   std::vector<StoredFile> files;
   for (int i = 0; i < 300; ++i)
     files.push_back(
-        {"f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
+        {std::string("f").append(std::to_string(i)).append(".txt"),
+         std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
   return files;
 }
 

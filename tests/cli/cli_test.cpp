@@ -84,8 +84,8 @@ class Vkz : public ::testing::Test {
   // error to files outside the folder.
   Outcome Run(const std::vector<std::string>& arguments, const std::string& stdoutTo = "") {
     std::string line = Quoted(VKZ_BINARY);
-    for (const std::string& argument : arguments) line += " " + Quoted(argument);
-    if (!stdoutTo.empty()) line += " >" + Quoted(stdoutTo);
+    for (const std::string& argument : arguments) line.append(" ").append(Quoted(argument));
+    if (!stdoutTo.empty()) line.append(" >").append(Quoted(stdoutTo));
     return Execute(line);
   }
 
