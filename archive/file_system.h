@@ -37,8 +37,7 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 class OutputExistsError : public VkzError {
  public:
   explicit OutputExistsError(const std::string& outputPath)
-      : VkzError("File \"" + outputPath + "\" sudah ada"), path(outputPath) {}
-  std::string path;
+      : VkzError(ErrorKind::Exists, "File \"" + outputPath + "\" sudah ada", outputPath) {}
 };
 
 class InputFile : public ByteSource {

@@ -12,12 +12,19 @@ namespace vkz {
 // tool refuses unless told to replace.
 enum class ExistingOutputs { Replace, Refuse };
 
+// Whether a run's outputs reach the disk before they are put in place. The
+// default; `vkz --no-sync` trades it for speed where a crash does not matter.
+enum class Durability { Sync, NoSync };
+
 class PosixFileSystem : public FileSystem {
  public:
   // `anonymousOutputs` false always uses named temporaries, as on a file
   // system without O_TMPFILE.
-  explicit PosixFileSystem(bool anonymousOutputs = true, ExistingOutputs existing = ExistingOutputs::Replace)
-      : anonymousOutputs_(anonymousOutputs), replace_(existing == ExistingOutputs::Replace) {}
+  explicit PosixFileSystem(bool anonymousOutputs = true, ExistingOutputs existing = ExistingOutputs::Replace,
+                           Durability durability = Durability::Sync)
+      : anonymousOutputs_(anonymousOutputs),
+        replace_(existing == ExistingOutputs::Replace),
+        sync_(durability == Durability::Sync) {}
 
   FileInfo Stat(const std::string& path) const override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
@@ -28,6 +35,7 @@ class PosixFileSystem : public FileSystem {
  private:
   bool anonymousOutputs_;
   bool replace_;
+  bool sync_;
 };
 
 }  // namespace vkz
