@@ -67,4 +67,15 @@ std::string SameStoredNameText(const std::string& firstPath, const std::string& 
          "\" akan tersimpan dengan nama yang sama di dalam arsip. Ganti nama salah satu file";
 }
 
+std::string TruncatedArchiveText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath + "\" rusak: arsip berakhir sebelum headernya lengkap";
+}
+
+std::string RollBackFailedText(const std::string& folder, const std::string& keptIn) {
+  return "Isi folder \"" + folder +
+         "\" tidak dapat dikembalikan seperti semula setelah penirmampatan gagal. File yang disisihkan tersimpan di "
+         "\"" +
+         keptIn + "\"";
+}
+
 }  // namespace vkz

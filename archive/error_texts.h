@@ -40,4 +40,11 @@ std::string DamagedContentText(const std::string& archivePath);
 std::string UnstorableNameText(const std::string& path);
 std::string SameStoredNameText(const std::string& firstPath, const std::string& secondPath);
 
+// An archive that ends inside its header, as the command-line tool words it.
+std::string TruncatedArchiveText(const std::string& archivePath);
+
+// An archive's files could not all be put in place, nor the folder put back
+// as it was: what was kept aside waits in `keptIn`.
+std::string RollBackFailedText(const std::string& folder, const std::string& keptIn);
+
 }  // namespace vkz

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 
 #include <unistd.h>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "archive/error_texts.h"
@@ -31,7 +33,8 @@ void KeepStandardDescriptorsTaken() {
 
 // What stdio still holds goes out now; a failure to write it fails the command.
 void FinishStandardOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw vkz::VkzError(vkz::kStreamWriteError);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    throw vkz::VkzError(vkz::ErrorKind::Write, vkz::kStreamWriteError, "keluaran standar", std::strerror(errno));
 }
 
 int Run(const Invocation& invocation) {

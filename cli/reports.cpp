@@ -8,9 +8,30 @@
 
 namespace vkz::cli {
 
+namespace {
+
+std::string WithoutFullStop(std::string text) {
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+// The window shows the bare "Stream write error" of its platform; a shell
+// user needs to know which file and why.
 std::string TextOf(const VkzError& error) {
-  if (dynamic_cast<const OutputExistsError*>(&error) != nullptr)
-    return std::string(error.what()) + "; gunakan -f (--force) untuk menimpanya";
+  switch (error.kind()) {
+    case ErrorKind::Exists: return std::string(error.what()) + "; gunakan -f (--force) untuk menimpanya";
+    case ErrorKind::Damaged:
+      if (error.what() == std::string(kStreamReadError)) return TruncatedArchiveText(error.path());
+      break;
+    case ErrorKind::Read:
+    case ErrorKind::Write:
+      if (error.path().empty()) break;
+      return error.path() + ": " + WithoutFullStop(error.what()) +
+             (error.reason().empty() ? std::string() : ": " + error.reason());
+    default: break;
+  }
   return error.what();
 }
 
@@ -22,7 +43,7 @@ void Report(TerminalDisplay& display, const std::string& text) {
 
 void ReportForArchive(TerminalDisplay& display, const std::string& archivePath, const VkzError& error) {
   const std::string text = TextOf(error);
-  const bool named = text.find("\"" + archivePath + "\"") != std::string::npos;
+  const bool named = error.path() == archivePath || text.find("\"" + archivePath + "\"") != std::string::npos;
   Report(display, named ? text : archivePath + ": " + text);
 }
 

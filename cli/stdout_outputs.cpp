@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "archive/discarding_file_system.h"
 #include "archive/error_texts.h"
@@ -12,13 +13,17 @@
 namespace vkz::cli {
 namespace {
 
+// How messages name standard output.
+constexpr const char* kStandardOutputName = "keluaran standar";
+
 class StdoutFile : public OutputFile {
  public:
   void Write(const uint8_t* data, size_t size) override {
     while (size > 0) {
       const ssize_t n = ::write(STDOUT_FILENO, data, size);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw VkzError(kStreamWriteError);
+      if (n <= 0)
+        throw VkzError(ErrorKind::Write, kStreamWriteError, kStandardOutputName, std::strerror(n < 0 ? errno : ENOSPC));
       data += n;
       size -= static_cast<size_t>(n);
       written_ += n;

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -27,6 +29,9 @@ namespace {
 
 std::atomic<TemporaryEntry*> entries{nullptr};
 std::atomic<bool> interrupted{false};
+// Deferring while positive; the signal recorded meanwhile, or 0.
+std::atomic<int> deferring{0};
+std::atomic<int> pendingSignal{0};
 std::mutex freeLock;  // never taken by the handler
 TemporaryEntry* freeEntries = nullptr;
 AfterInterrupt afterInterrupt = AfterInterrupt::ExitWith128PlusSignal;
@@ -64,14 +69,30 @@ void RemoveAll() {
   }
 }
 
-void OnInterrupt(int signal) {
-  const int savedErrno = errno;
+// Removes the temporaries and ends the process as `signal` would have.
+[[noreturn]] void EndBy(int signal) {
   RemoveAll();
   if (afterInterrupt == AfterInterrupt::ExitWith128PlusSignal) ::_exit(128 + signal);
-  // SA_RESETHAND has put the default action back; the signal, blocked while
-  // this handler runs, takes it as soon as the handler returns.
+  // The default action, unblocked: the signal may be blocked here, in its
+  // own handler.
+  ::signal(signal, SIG_DFL);
+  sigset_t just{};
+  sigemptyset(&just);
+  sigaddset(&just, signal);
   ::raise(signal);
-  errno = savedErrno;
+  ::pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+  ::_exit(128 + signal);  // not reached: the default action of these ends the process
+}
+
+void OnInterrupt(int signal) {
+  if (deferring.load() > 0) {
+    int none = 0;
+    pendingSignal.compare_exchange_strong(none, signal);
+    // The deferral may have ended between the two loads; then nobody would
+    // look at the record again.
+    if (deferring.load() > 0) return;
+  }
+  EndBy(signal);
 }
 
 }  // namespace
@@ -114,13 +135,26 @@ TemporaryName::~TemporaryName() {
   freeEntries = entry_;
 }
 
+DeferredInterrupts::DeferredInterrupts() { deferring.fetch_add(1); }
+
+DeferredInterrupts::~DeferredInterrupts() {
+  if (deferring.fetch_sub(1) == 1) ActOnPending();
+}
+
+int DeferredInterrupts::Pending() { return pendingSignal.load(); }
+
+void DeferredInterrupts::ActOnPending() {
+  const int signal = pendingSignal.load();
+  if (signal != 0) EndBy(signal);
+}
+
 void RemoveTemporariesOnInterrupt(AfterInterrupt after) {
   afterInterrupt = after;
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = after == AfterInterrupt::DefaultAction ? SA_RESETHAND : 0;
+  action.sa_flags = 0;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal the caller ignores (nohup, a shell's background job) stays
     // ignored: taking it would end a run the user asked to survive it.

@@ -34,4 +34,23 @@ enum class AfterInterrupt {
 
 void RemoveTemporariesOnInterrupt(AfterInterrupt after);
 
+// While one lives (on any thread), SIGINT, SIGTERM and SIGHUP are only
+// recorded, whichever thread takes them: a commit that renames many files
+// into place must not be cut off halfway. The commit asks Pending() between
+// its steps, rolls back, and calls ActOnPending(); a signal still pending when
+// the last one ends is acted on then.
+class DeferredInterrupts {
+ public:
+  DeferredInterrupts();
+  ~DeferredInterrupts();
+  DeferredInterrupts(const DeferredInterrupts&) = delete;
+  DeferredInterrupts& operator=(const DeferredInterrupts&) = delete;
+
+  // The signal recorded, or 0.
+  static int Pending();
+  // Removes the registered temporaries and ends the process as the signal
+  // would have (AfterInterrupt); returns only when nothing is pending.
+  static void ActOnPending();
+};
+
 }  // namespace vkz

@@ -35,14 +35,14 @@ FileInfo InfoOf(const struct stat& st) {
 
 class PosixInputFile : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
+  PosixInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixInputFile() override { ::close(fd_); }
 
   size_t Read(uint8_t* buffer, size_t capacity) override {
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
       if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) throw VkzError(kStreamReadError);
+      if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, path_, Reason(errno));
     }
   }
 
@@ -50,12 +50,13 @@ class PosixInputFile : public InputFile {
 
   FileInfo Info() const override {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw VkzError(kStreamReadError);
+    if (::fstat(fd_, &st) != 0) throw VkzError(ErrorKind::Read, kStreamReadError, path_, Reason(errno));
     return InfoOf(st);
   }
 
  private:
   int fd_;
+  std::string path_;
 };
 
 }  // namespace
@@ -70,24 +71,27 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
   // Non-blocking, so that a FIFO put in the file's place after it was checked
   // cannot hang the open; the check below then refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw VkzError(CannotOpenText(path, Reason(errno)));
+  if (fd < 0) {
+    const int error = errno;
+    throw VkzError(ErrorKind::Open, CannotOpenText(path, Reason(error)), path, Reason(error));
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw VkzError(NotRegularFileText(path));
+    throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixInputFile>(fd);
+  return std::make_unique<PosixInputFile>(fd, path);
 }
 
 void PosixFileSystem::CheckReplaceable(const std::string& path) const { CheckReplaceablePath(path, replace_); }
 
 std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
-  return CreateOutputFile(path, anonymousOutputs_, replace_);
+  return CreateOutputFile(path, {anonymousOutputs_, replace_, sync_});
 }
 
 std::unique_ptr<OutputGroup> PosixFileSystem::CreateGroup(const std::string& folder) {
-  return CreateOutputGroup(folder, anonymousOutputs_, replace_);
+  return CreateOutputGroup(folder, {anonymousOutputs_, replace_, sync_});
 }
 
 }  // namespace vkz

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -91,12 +92,14 @@ TEST_F(PosixFiles, GroupFilesAppearTogetherWhenTheGroupIsCommitted) {
     WriteFile(scratch / "a", "lama");
     PosixFileSystem files(anonymous);
     auto group = files.CreateGroup(scratch.path());
-    const std::pair<const char*, const char*> written[] = {{"a", "baru"}, {"b", "bb"}, {"a", "lebih baru"}};
+    const std::pair<const char*, const char*> written[] = {{"a", "lebih baru"}, {"b", "bb"}};
     for (const auto& [name, text] : written) {
       auto out = group->Create(name);
       WriteText(*out, text);
       out->Commit();
     }
+    // A name is one file of the group.
+    EXPECT_EQ(ErrorOf([&] { group->Create("a"); }), "Cannot create file \"" + (scratch / "a") + "\". File exists");
     // Finished but waiting, in one hidden folder.
     EXPECT_EQ(ReadFile(scratch / "a"), "lama");
     EXPECT_FALSE(Exists(scratch / "b"));
@@ -219,14 +222,23 @@ TEST_F(PosixFiles, FullDiskIsAStreamWriteErrorAndLeavesNothing) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
+  std::string error, where, why;
   {
     auto out = files.Create(path);
-    error = ErrorOf([&] { WriteText(*out, std::string(10000, 'x')); });
+    try {
+      WriteText(*out, std::string(10000, 'x'));
+    } catch (const VkzError& failure) {
+      error = failure.what();
+      where = failure.path();
+      why = failure.reason();
+    }
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, SIG_DFL);
+  // The window's text, and for the command line the file and the cause.
   EXPECT_EQ(error, kStreamWriteError);
+  EXPECT_EQ(where, path);
+  EXPECT_EQ(why, strerror(EFBIG));
   EXPECT_TRUE(scratch.Names().empty());
 }
 
@@ -310,8 +322,9 @@ TEST_F(PosixFiles, IgnoredSignalsStayIgnored) {
 }
 
 // Nothing can clean up after SIGKILL: an anonymous output vanishes with the
-// process, and only the finished files of a group stay, in its hidden folder.
-TEST_F(PosixFiles, KillLeavesOnlyTheFinishedFilesOfAGroup) {
+// process, and a group's files, finished or not, stay in its hidden folder;
+// nothing appears under a final name.
+TEST_F(PosixFiles, KillLeavesAGroupsFilesOnlyInItsHiddenFolder) {
   if (!AnonymousFilesWork(scratch.path())) GTEST_SKIP() << "no anonymous files on " << scratch.path();
   fs::create_directory(scratch / "keluar");
   const int status = InterruptedChild(
@@ -321,9 +334,11 @@ TEST_F(PosixFiles, KillLeavesOnlyTheFinishedFilesOfAGroup) {
   std::vector<std::string> left;
   for (const auto& entry : fs::recursive_directory_iterator(scratch / "keluar"))
     left.push_back(fs::relative(entry.path(), scratch / "keluar").string());
-  ASSERT_EQ(left.size(), 2u);
+  std::sort(left.begin(), left.end());
+  ASSERT_EQ(left.size(), 3u);
   EXPECT_EQ(left[0][0], '.');
   EXPECT_EQ(left[1], left[0] + "/selesai");
+  EXPECT_EQ(left[2], left[0] + "/setengah");
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+/* Loaded with LD_PRELOAD into the vkz binary by the tests, so that a failure
+ * or a signal lands at an exact step of a run, and the syncs a run makes can
+ * be seen:
+ *   VKZ_FAULT_RENAME="N:errno=28"   the Nth rename (renameat, renameat2) fails with that errno
+ *   VKZ_FAULT_RENAME="N:signal=15"  the Nth rename raises the signal first, then goes ahead
+ *   VKZ_FAULT_RENAME="N:unlink"     the Nth rename's source is removed first, as if by someone else
+ *   VKZ_FAULT_LOG=PATH              each fsync, fdatasync and syncfs appends its name and a line feed
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static atomic_long renames;
+
+/* 0 when the rename should go ahead, -1 (errno set) when it fails here. */
+static int Fault(int fromFolder, const char* from) {
+  const char* plan = getenv("VKZ_FAULT_RENAME");
+  if (plan == NULL) return 0;
+  char* rest = NULL;
+  const long at = strtol(plan, &rest, 10);
+  if (atomic_fetch_add(&renames, 1) + 1 != at || rest == NULL || *rest != ':') return 0;
+  ++rest;
+  if (strncmp(rest, "errno=", 6) == 0) {
+    errno = atoi(rest + 6);
+    return -1;
+  }
+  if (strncmp(rest, "signal=", 7) == 0) raise(atoi(rest + 7));
+  if (strcmp(rest, "unlink") == 0) unlinkat(fromFolder, from, 0);
+  return 0;
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+  static int (*real)(int, const char*, int, const char*, unsigned int);
+  if (real == NULL) real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+  if (Fault(fromFolder, from) != 0) return -1;
+  return real(fromFolder, from, toFolder, to, flags);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  static int (*real)(int, const char*, int, const char*);
+  if (real == NULL) real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+  if (Fault(fromFolder, from) != 0) return -1;
+  return real(fromFolder, from, toFolder, to);
+}
+
+static void Log(const char* call) {
+  const char* path = getenv("VKZ_FAULT_LOG");
+  if (path == NULL) return;
+  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  char line[32];
+  const int n = snprintf(line, sizeof line, "%s\n", call);
+  if (write(fd, line, (size_t)n) < 0) { /* the test sees the line missing */ }
+  close(fd);
+}
+
+#define LOGGED(name, signature, arguments)                                 \
+  int name signature {                                                     \
+    static int(*real) signature;                                           \
+    if (real == NULL) real = (int(*) signature)dlsym(RTLD_NEXT, #name);    \
+    Log(#name);                                                            \
+    return real arguments;                                                 \
+  }
+
+LOGGED(fsync, (int fd), (fd))
+LOGGED(fdatasync, (int fd), (fd))
+LOGGED(syncfs, (int fd), (fd))
