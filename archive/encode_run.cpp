@@ -97,24 +97,28 @@ class PartFeeder {
  public:
   PartFeeder(PartRing<Part>& ring, ProgressBar& bar) : ring_(ring), bar_(bar), part_(&Next()) {}
 
-  // Reads the `size` bytes of file `file` from `in` into `kept`, or into the
-  // parts' own buffers when it is null. Returns the bytes read: fewer when
-  // the file ended early, more when it grew. The read that would find the end
-  // is shown but not made: the caller compares the file's size and times
-  // after reading, and a file that grew is no longer the one that was opened.
+  // Reads the `size` bytes of file `file` from `in` into `kept` (which has
+  // room for one byte more), or into the parts' own buffers when it is null.
+  // Returns the bytes read: fewer when the file ended early, more when it
+  // holds more than its size says. The last read asks for one byte more than
+  // is left, so that a file whose content outruns its size (as the files of
+  // /proc do) shows it, and its short answer shows the end without a read
+  // of nothing after it; that read is shown all the same, as the reads of
+  // one block at a time always showed it.
   uint64_t Read(InputFile& in, int32_t file, uint8_t* kept, uint64_t size, bool counted) {
     uint64_t read = 0;
-    while (read < size) {
+    for (;;) {
+      const uint64_t left = size - read;
+      const size_t ask = left > kBlockSize ? kBlockSize : static_cast<size_t>(left) + 1;
       uint8_t* place = kept != nullptr ? kept + read : part_->ReadPlace();
-      const size_t room =
-          kept != nullptr ? static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - read)) : kBlockSize;
-      const size_t n = in.Read(place, room);
+      const size_t n = in.Read(place, ask);
       Advance(bar_, static_cast<int64_t>(n));
       if (n == 0) return read;
       read += n;
       if (kept == nullptr) part_->inputFill += n;
       Add({place, n, file, counted});
       if (read > size) return read;
+      if (read == size) break;
     }
     Advance(bar_, 0);
     return read;
@@ -206,9 +210,12 @@ void RunState::CheckListedFiles(const std::string& archivePath) {
     if (info.kind == FileKind::Folder || info.kind == FileKind::Other) throw VkzError(NotRegularFileText(path));
     if (path == archivePath || SameFile(info, archive)) throw VkzError(ArchiveIsListedText(archivePath));
     // The reader refuses an archive holding such a name, and of two files of
-    // one name it would keep only the last.
+    // one name it would keep only the last. A backslash in the file's own
+    // name would cut the stored name there: it would come back as another.
     const std::string storedName = ToShortString(BareFileName(path));
-    if (!IsSafeStoredName(storedName)) throw VkzError(UnstorableNameText(path));
+    const bool backslash = path.find('\\', path.rfind('/') + 1) != std::string::npos;
+    if (backslash || !IsSafeStoredName(storedName))
+      throw VkzError(ErrorKind::Unstorable, UnstorableNameText(path), path);
     const auto [earlier, isNew] = pathOfStoredName.emplace(storedName, path);
     if (!isNew) throw VkzError(SameStoredNameText(earlier->second, path));
     // A missing file is reported when the first pass tries to open it.
@@ -266,7 +273,7 @@ std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string
     display_.Repaint();
     // The header must hold exactly the bytes that were counted.
     if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
-      throw VkzError(FileChangedText(entry.path));
+      throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
     firstLooks[i].info = opened;
 
     nameBuffer = ToShortString(BareFileName(entry.path));
@@ -364,7 +371,8 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
       if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
       const uint64_t size = static_cast<uint64_t>(first.info.size);
       const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
-      if (read != size || !Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
+      if (read != size || !Unchanged(inStream->Info(), first.info))
+        throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
       inStream.reset();
     }
     list_.RemoveFirst();

@@ -59,7 +59,8 @@ std::string DamagedContentText(const std::string& archivePath) {
 
 std::string UnstorableNameText(const std::string& path) {
   return "File \"" + path +
-         "\" tidak dapat dimampatkan: namanya di dalam arsip akan kosong, \".\" atau \"..\". Ganti nama file tersebut";
+         "\" tidak dapat dimampatkan: namanya memuat \"\\\" atau namanya di dalam arsip akan kosong, \".\" atau "
+         "\"..\". Ganti nama file tersebut";
 }
 
 std::string SameStoredNameText(const std::string& firstPath, const std::string& secondPath) {

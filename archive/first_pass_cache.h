@@ -19,8 +19,8 @@ class FirstPassCache {
 
   FirstPassCache(int64_t budget, size_t files) : left_(budget), bytes_(files) {}
 
-  // Room for the `size` bytes of file `file`, or nullptr when they do not
-  // fit what is left of the budget.
+  // Room for the `size` bytes of file `file` and one more, or nullptr when
+  // they do not fit what is left of the budget.
   uint8_t* Reserve(size_t file, int64_t size);
   // The kept bytes of `file`, or nullptr.
   const uint8_t* Bytes(size_t file) const { return bytes_[file].get(); }

@@ -35,7 +35,9 @@ int32_t TotalKilobytes(const std::vector<std::string>& sizeTexts) {
 
 std::string KilobyteText(int32_t totalKb) { return std::to_string(totalKb) + " KB"; }
 
-std::string FileSizeText(int64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+// Divided first: adding 1023 first would overflow for a size near the
+// largest.
+std::string FileSizeText(int64_t bytes) { return std::to_string(bytes / 1024 + (bytes % 1024 > 0 ? 1 : 0)) + " KB"; }
 
 int32_t KilobytesOfTotalText(const std::string& totalText) {
   return StrToInt32(totalText.substr(0, totalText.find(' ')));

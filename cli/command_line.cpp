@@ -10,9 +10,13 @@ namespace {
 
 constexpr int kMaxWorkers = 1024;
 
+// A long option without a short form: its code is a letter that no short
+// option has, so "-S" stays unknown.
+constexpr char kNoSync = 'S';
+
 // A leading '-' hands every operand back in order (so that POSIXLY_CORRECT
 // cannot stop the options at the first operand), ':' reports a missing value.
-constexpr const char* kShortOptions = "-:qfC:Orv0T:hV";
+constexpr const char* kShortOptions = "-:qfC:OrLv0T:hV";
 
 const option kLongOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},
@@ -20,6 +24,8 @@ const option kLongOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
     {"stdout", no_argument, nullptr, 'O'},
     {"recursive", no_argument, nullptr, 'r'},
+    {"dereference", no_argument, nullptr, 'L'},
+    {"no-sync", no_argument, nullptr, kNoSync},
     {"verbose", no_argument, nullptr, 'v'},
     {"null", no_argument, nullptr, '0'},
     {"threads", required_argument, nullptr, 'T'},
@@ -39,6 +45,8 @@ const OwnOption kOwnOptions[] = {
     {'C', "x", "Pilihan -C hanya berlaku untuk perintah x"},
     {'O', "x", "Pilihan -O hanya berlaku untuk perintah x"},
     {'r', "c", "Pilihan -r hanya berlaku untuk perintah c"},
+    {'L', "c", "Pilihan -L hanya berlaku untuk perintah c"},
+    {kNoSync, "cx", "Pilihan --no-sync hanya berlaku untuk perintah c dan x"},
     {'0', "l", "Pilihan -0 hanya berlaku untuk perintah l"},
 };
 
@@ -139,6 +147,8 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
       case 'C': invocation.targetDir = optarg; break;
       case 'O': invocation.toStdout = true; break;
       case 'r': invocation.recursive = true; break;
+      case 'L': invocation.dereference = true; break;
+      case kNoSync: invocation.sync = false; break;
       case 'v': invocation.verbose = true; break;
       case '0': invocation.nullTerminated = true; break;
       case 'T': invocation.workerCount = WorkerCountOf(optarg); break;

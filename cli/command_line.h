@@ -15,8 +15,10 @@ struct Invocation {
   Command command = Command::Help;
   bool quiet = false;
   bool force = false;
-  bool toStdout = false;   // x -O
-  bool recursive = false;  // c -r
+  bool toStdout = false;     // x -O
+  bool recursive = false;    // c -r
+  bool dereference = false;  // c -L: -r follows symbolic links
+  bool sync = true;          // c, x: outputs reach the disk before they are put in place; --no-sync
   bool verbose = false;
   bool nullTerminated = false;  // l -0
   std::string targetDir = ".";

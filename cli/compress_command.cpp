@@ -20,8 +20,19 @@ namespace {
 // stands for standard output.
 constexpr const char* kStdoutArchivePath = "-.vkz";
 
+// Why an entry below a folder is left out. A link is named even under -q:
+// what it points to could be what the user meant to pack.
+void ReportSkipped(const Invocation& invocation, TerminalDisplay& display, const std::string& path, Skipped why) {
+  const char* reason = why == Skipped::Link           ? "tautan simbolik tidak diikuti (gunakan -L untuk mengikutinya)"
+                       : why == Skipped::DanglingLink ? "tautan yang tidak menunjuk ke mana pun"
+                                                      : "bukan file biasa (FIFO, perangkat atau soket)";
+  if (why == Skipped::NotRegular && invocation.quiet) return;
+  Report(display, "\"" + path + "\" dilewati: " + reason);
+}
+
 // The listed files: the operands, with -r each folder replaced by the regular
-// files below it. Without -r a folder is refused here, with the advice.
+// files below it. Without -r a folder is refused here, with the advice. The
+// operands themselves are followed: the user named them.
 std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files, TerminalDisplay& display) {
   std::vector<std::string> paths;
   for (size_t i = 1; i < invocation.operands.size(); ++i) {
@@ -31,9 +42,9 @@ std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSys
     } else if (!invocation.recursive) {
       throw VkzError("\"" + operand + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya");
     } else {
-      const std::vector<std::string> below = FilesBelow(operand, [&](const std::string& path, const char* why) {
-        if (!invocation.quiet) Report(display, "\"" + path + "\" dilewati: " + why);
-      });
+      const std::vector<std::string> below =
+          FilesBelow(operand, invocation.dereference,
+                     [&](const std::string& path, Skipped why) { ReportSkipped(invocation, display, path, why); });
       paths.insert(paths.end(), below.begin(), below.end());
     }
   }
@@ -70,7 +81,8 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   const bool toStdout = archive == kStandardStream;
   if (toStdout && ::isatty(STDOUT_FILENO))
     throw VkzError("Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa");
-  PosixFileSystem disk(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse);
+  PosixFileSystem disk(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse,
+                       invocation.sync ? Durability::Sync : Durability::NoSync);
   StdoutArchiveFileSystem standardOutput(disk, kStdoutArchivePath);
   FileSystem& files = toStdout ? static_cast<FileSystem&>(standardOutput) : disk;
 

@@ -25,7 +25,8 @@ void CheckTargetFolder(const FileSystem& files, const std::string& folder) {
 }  // namespace
 
 bool Extract(const Invocation& invocation, TerminalDisplay& display) {
-  PosixFileSystem disk(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse);
+  PosixFileSystem disk(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse,
+                       invocation.sync ? Durability::Sync : Durability::NoSync);
   StdinArchiveFileSystem files(disk, ReadsStdin(invocation));
   CheckTargetFolder(disk, invocation.targetDir);
   SystemClock clock;
@@ -51,7 +52,7 @@ bool Extract(const Invocation& invocation, TerminalDisplay& display) {
 
 bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display) {
   const std::string& archive = invocation.operands.front();
-  PosixFileSystem disk;
+  PosixFileSystem disk(true, ExistingOutputs::Replace, invocation.sync ? Durability::Sync : Durability::NoSync);
   StdinArchiveFileSystem input(disk, ReadsStdin(invocation));
   StdoutExtractionFileSystem files(
       input, std::vector<std::string>(invocation.operands.begin() + 1, invocation.operands.end()));

@@ -238,8 +238,8 @@ TEST_F(PackingNames, NamesTheReaderWouldRefuseOrKeepOnceAreRefusedBeforeAnything
        [](const std::vector<std::string>& p) { return UnstorableNameText(p[0]); }},
       {"one name in two folders", {"d1/report.txt", "a.txt", "d2/report.txt"},
        [](const std::vector<std::string>& p) { return SameStoredNameText(p[0], p[2]); }},
-      {"one name after a backslash and a slash", {"x\\report.txt", "d1/report.txt"},
-       [](const std::vector<std::string>& p) { return SameStoredNameText(p[0], p[1]); }},
+      {"a backslash in the name before a file of the name after it", {"x\\report.txt", "d1/report.txt"},
+       [](const std::vector<std::string>& p) { return UnstorableNameText(p[0]); }},
   };
   // clang-format on
   for (const auto& c : cases) {

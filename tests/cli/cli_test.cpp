@@ -392,11 +392,14 @@ TEST_F(Vkz, FoldersArePackedInNameOrderSkippingWhatIsNoFile) {
   ASSERT_EQ(mkfifo(At("d/pipa").c_str(), 0600), 0);
   const Outcome packed = Run({"c", "-r", "folder", "d"});
   EXPECT_EQ(packed.status, 0);
-  EXPECT_EQ(packed.err,
-            "vkz: \"d/ke-folder\" dilewati: tautan ke folder tidak diikuti.\n"
-            "vkz: \"d/pipa\" dilewati: bukan file biasa (FIFO, perangkat atau soket)\n");
-  EXPECT_EQ(Run({"l", "folder.vkz"}).out, "3\tB\n2\ty\n4\ttautan\n1\tz\n");
-  EXPECT_EQ(Run({"-q", "c", "-r", "sunyi", "d"}).err, "");
+  const std::string links =
+      "vkz: \"d/ke-folder\" dilewati: tautan simbolik tidak diikuti (gunakan -L untuk mengikutinya)\n"
+      "vkz: \"d/tautan\" dilewati: tautan simbolik tidak diikuti (gunakan -L untuk mengikutinya)\n";
+  EXPECT_EQ(packed.err, links.substr(0, links.find('\n') + 1) +
+                            "vkz: \"d/pipa\" dilewati: bukan file biasa (FIFO, perangkat atau soket)\n" +
+                            links.substr(links.find('\n') + 1));
+  EXPECT_EQ(Run({"l", "folder.vkz"}).out, "3\tB\n2\ty\n1\tz\n");
+  EXPECT_EQ(Run({"-q", "c", "-r", "sunyi", "d"}).err, links);  // a link left out is named all the same
 
   WriteFile(At("d/b/z"), "zz");
   const Outcome twice = Run({"c", "-r", "dua", "d"});
@@ -599,6 +602,111 @@ TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
       EXPECT_EQ(Entries(root_), before);
     }
   }
+}
+
+// -r keeps to the folder's own files: a link could lead anywhere, and a file
+// behind one would be stored under the link's name.
+TEST_F(Vkz, RecursionSkipsLinksAndNamesThemUnlessToldToFollow) {
+  fs::create_directories(At("d/sub"));
+  WriteFile(At("d/a"), "aa");
+  WriteFile(At("rahasia"), "rahasia");
+  fs::create_directory(At("luar"));
+  WriteFile(At("luar/dalam"), "dalam");
+  fs::create_symlink("../rahasia", At("d/polos.txt"));
+  fs::create_symlink("../../luar", At("d/sub/ke-luar"));
+  const std::string named =
+      "vkz: \"d/polos.txt\" dilewati: tautan simbolik tidak diikuti (gunakan -L untuk mengikutinya)\n"
+      "vkz: \"d/sub/ke-luar\" dilewati: tautan simbolik tidak diikuti (gunakan -L untuk mengikutinya)\n";
+  for (const char* options : {"-fr", "-fqr"}) {
+    SCOPED_TRACE(options);
+    const Outcome packed = Run({"c", options, "tanpa", "d"});
+    EXPECT_EQ(packed.status, 0);
+    EXPECT_EQ(packed.err, named);
+    EXPECT_EQ(Run({"l", "tanpa.vkz"}).out, "2\ta\n");
+  }
+  const Outcome followed = Run({"c", "-qrL", "ikut", "d"});
+  EXPECT_EQ(followed.status, 0);
+  EXPECT_EQ(followed.err, "");
+  EXPECT_EQ(Run({"l", "ikut.vkz"}).out, "2\ta\n7\tpolos.txt\n5\tdalam\n");
+  // A link named on the command line is followed: the user named it.
+  EXPECT_EQ(Run({"c", "-q", "langsung", "d/polos.txt"}).status, 0);
+  EXPECT_EQ(Run({"l", "langsung.vkz"}).out, "7\tpolos.txt\n");
+
+  // Back up to a folder the walk is in: followed, it would never end.
+  fs::create_symlink("..", At("d/sub/naik"));
+  const Outcome loop = Run({"c", "--dereference", "-r", "putar", "d"});
+  EXPECT_EQ(loop.status, 1);
+  EXPECT_EQ(loop.err,
+            "vkz: \"d/sub/naik\" menunjuk kembali ke folder di atasnya: Too many levels of symbolic "
+            "links. Pemampatan dibatalkan.\n");
+  EXPECT_FALSE(fs::exists(At("putar.vkz")));
+  EXPECT_EQ(Run({"-q", "c", "-r", "tanpa-putar", "d"}).status, 0);
+}
+
+TEST_F(Vkz, WhatTheWalkCannotExamineRefusesTheRunBeforeTheArchive) {
+  // Deeper than a path can name: 25 folders of 200 letters.
+  const std::string letters(200, 'n');
+  ASSERT_EQ(Shell("mkdir dalam && cd dalam && for i in $(seq 25); do mkdir " + letters + " && cd -P " + letters +
+                  " || exit 1; done && echo isi >f")
+                .status,
+            0);
+  fs::create_directory(At("d"));
+  WriteFile(At("d/a"), "a");
+  fs::create_symlink("putar", At("d/putar"));  // a link to itself
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string path, reason;
+  } cases[] = {
+      {"a path too long", {"c", "-r", "arsip", "d", "dalam"}, "", "File name too long"},
+      {"a link that leads back to itself, followed",
+       {"c", "-rL", "arsip", "d"},
+       "d/putar",
+       "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome refused = Run(c.arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind("vkz: \"" + c.path, 0), 0u) << refused.err;
+    EXPECT_NE(refused.err.find(": " + c.reason + ". Pemampatan dibatalkan.\n"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(At("arsip.vkz")));
+  }
+  EXPECT_EQ(Shell("rm -rf dalam").status, 0);  // deeper than the scratch folder's removal reaches
+}
+
+// Read but not search: the names can be listed, the files cannot be looked
+// at. The superuser may look at anything, so the run drops to nobody.
+TEST_F(Vkz, AFolderThatMayBeReadButNotSearchedRefusesTheRun) {
+  const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (!asNobody.empty() && Shell(asNobody + "true").status != 0) GTEST_SKIP() << "cannot run vkz as nobody here";
+  fs::create_directories(At("d/tertutup"));
+  WriteFile(At("d/a"), "a");
+  WriteFile(At("d/tertutup/rahasia"), "r");
+  fs::permissions(At("d/tertutup"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(scratch_.path(), fs::perms::all);
+  fs::permissions(root_, fs::perms::all);
+  const Outcome refused = Shell(asNobody + "VKZ c -r arsip d");
+  fs::permissions(At("d/tertutup"), fs::perms::owner_all);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "vkz: \"d/tertutup/rahasia\" tidak dapat diperiksa: Permission denied. Pemampatan dibatalkan.\n");
+  EXPECT_FALSE(fs::exists(At("arsip.vkz")));
+}
+
+TEST_F(Vkz, NoSyncIsAnOptionOfTheCommandsThatWrite) {
+  WriteFile(At("a"), "abc");
+  EXPECT_EQ(Run({"c", "-q", "--no-sync", "arsip", "a"}).status, 0);
+  fs::create_directory(At("keluar"));
+  EXPECT_EQ(Run({"x", "-q", "arsip.vkz", "--no-sync", "-C", "keluar"}).status, 0);
+  EXPECT_EQ(ReadFile(At("keluar/a")), "abc");
+  EXPECT_EQ(Run({"x", "--no-sync", "-O", "arsip.vkz"}).out, "abc");
+  for (const char* command : {"l", "t"}) {
+    const Outcome refused = Run({command, "--no-sync", "arsip.vkz"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(FirstLine(refused.err), "vkz: Pilihan --no-sync hanya berlaku untuk perintah c dan x.");
+  }
+  EXPECT_EQ(FirstLine(Run({"x", "-L", "arsip.vkz"}).err), "vkz: Pilihan -L hanya berlaku untuk perintah c.");
 }
 
 }  // namespace
