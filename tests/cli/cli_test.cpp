@@ -312,7 +312,7 @@ TEST_F(Vkz, PipesCarryTheSameBytes) {
   // A closed standard output is no file to write into: writing fails.
   const Outcome closed = Shell("VKZ c - f >&-");
   EXPECT_EQ(closed.status, 1);
-  EXPECT_EQ(closed.err, "vkz: Stream write error.\n");
+  EXPECT_EQ(closed.err, "vkz: keluaran standar: Stream write error: Bad file descriptor.\n");
 
   // A file that is standard output itself is no input.
   WriteFile(At("ekor"), "ekor\n");
@@ -439,7 +439,7 @@ TEST_F(Vkz, ErrorsUseTheErrorBoxTextsAndExitWithOne) {
   ASSERT_EQ(Run({"-q", "c", "arsip", "a"}).status, 0);
   const Outcome fullDisk = Run({"l", "arsip.vkz"}, "/dev/full");
   EXPECT_EQ(fullDisk.status, 1);
-  EXPECT_EQ(fullDisk.err, "vkz: Stream write error.\n");
+  EXPECT_EQ(fullDisk.err, "vkz: keluaran standar: Stream write error: No space left on device.\n");
   EXPECT_EQ(Run({"--help"}, "/dev/full").status, 1);
 
   const Outcome fifo = Run({"c", "-r", "arsip2", "/dev/null"});
@@ -589,12 +589,13 @@ TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
       }));
       const int status = extraction.Signal(signal);
       if (signal == SIGKILL) {
-        // Only the finished file, under a hidden temporary name.
+        // Nothing under a final name: the files only in the hidden staging folder.
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         const std::vector<std::string> left = Entries(At("keluar"));
-        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(left.size(), 3u);
         EXPECT_EQ(left[0][0], '.');
         EXPECT_EQ(left[1], left[0] + "/kecil");
+        EXPECT_EQ(left[2], left[0] + "/nol");
         fs::remove_all(At("keluar/" + left[0]));
       } else {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
