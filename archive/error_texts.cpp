@@ -73,7 +73,7 @@ std::string DuplicateStoredNameText(const std::string& archivePath) {
 
 std::string BytesAfterPayloadText(const std::string& archivePath) {
   return "Arsip \"" + archivePath +
-         "\" rusak: ada data sesudah akhir data kode huffman (mungkin beberapa arsip tergabung menjadi satu)";
+         "\" rusak: ada data sesudah akhir data kode huffman, mungkin beberapa arsip tergabung menjadi satu";
 }
 
 std::string TruncatedArchiveText(const std::string& archivePath) {
