@@ -37,6 +37,7 @@ class EntryChecks {
       : header_(header), distinct_(header.storedNames), archivePath_(archivePath) {}
 
   void Reserve(size_t count) { distinct_.Reserve(count); }
+  void Prefetch(std::string_view name) const { distinct_.Prefetch(name); }
 
   void CheckLast() {
     const size_t index = header_.storedSizes.size() - 1;
@@ -57,6 +58,12 @@ class EntryChecks {
   int64_t sizes_ = 0;
 };
 
+std::string_view NameIn(const uint8_t* entry) { return {reinterpret_cast<const char*>(entry + 1), entry[0]}; }
+
+// Entries between a name's prefetch and its check: enough for the slot to
+// arrive from memory while the entries before it are checked.
+constexpr size_t kPrefetchDistance = 8;
+
 // The name blocks and sizes, read a block of entries at a time. The bar moves
 // field by field all the same, and an archive that ends inside an entry
 // leaves it where reading the fields one by one would have left it.
@@ -69,8 +76,10 @@ void ReadEntries(ByteSource& in, int32_t fileCount, ArchiveHeader& header, Entry
     const size_t got = ReadAvailable(in, buffer.data(), entries * kHeaderEntrySize);
     for (size_t e = 0; e < entries; ++e) {
       const uint8_t* entry = buffer.data() + e * kHeaderEntrySize;
+      if (const size_t ahead = e + kPrefetchDistance; ahead < entries && got >= (ahead + 1) * kHeaderEntrySize)
+        checks.Prefetch(NameIn(buffer.data() + ahead * kHeaderEntrySize));
       if (got < e * kHeaderEntrySize + kNameBlockSize) ThrowEndedInHeader(archivePath);
-      header.storedNames.Add(std::string_view(reinterpret_cast<const char*>(entry + 1), entry[0]));
+      header.storedNames.Add(NameIn(entry));
       Advance(bar, kNameBlockSize);
       if (got < (e + 1) * kHeaderEntrySize) ThrowEndedInHeader(archivePath);
       header.storedSizes.push_back(LoadInt32(entry + kNameBlockSize));

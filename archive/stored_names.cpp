@@ -55,6 +55,10 @@ bool DistinctNames::Insert(size_t index) {
   return true;
 }
 
+void DistinctNames::Prefetch(std::string_view name) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[HashOf(name) & (slots_.size() - 1)]);
+}
+
 // Hashes every name taken again: the table keeps only half of each hash.
 void DistinctNames::Rebuild(size_t slotCount) {
   const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slotCount));

@@ -44,6 +44,10 @@ class DistinctNames {
   void Reserve(size_t count);
   // Takes the name at `index`; false when a name taken before has its bytes.
   bool Insert(size_t index);
+  // Asks for the slot where `name` will be looked up, some names ahead of
+  // its Insert: the table is larger than the caches, and a name read from
+  // an archive has no order that would keep its slot near the last one.
+  void Prefetch(std::string_view name) const;
 
  private:
   struct Slot {
