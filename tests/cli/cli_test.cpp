@@ -298,7 +298,7 @@ TEST_F(Vkz, PipesCarryTheSameBytes) {
     const Outcome listed = Shell(feed + "l -");
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, "70012\tf\n0\tkosong\n5\tg\n");
-    const Outcome tested = Shell(std::string(feed) + "t -");
+    const Outcome tested = Shell(feed + "t -");
     EXPECT_EQ(tested.status, 0) << tested.err;
     EXPECT_EQ(tested.out, "-" + kTested);
     fs::remove_all(At("keluar"));
