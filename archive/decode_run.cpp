@@ -165,9 +165,8 @@ void RunState::DecodeArchive(const ListEntry& entry, WorkerPool& pool) {
   huffman.BuildTree();
   Advance(display_, kTreeStepAmount);
   // A payload shorter than its counts need is refused before any file exists.
-  if (ArchiveSize(lastFileIndex + int64_t{1}, 0) - 1 + RequiredPayloadSize(huffman.Root(), huffman.freqTable) >
-      archiveSize)
-    throw VkzError(DamagedPayloadText(entry.path));
+  CheckArchiveLength(lastFileIndex + int64_t{1}, PayloadLengthOf(huffman.Root(), huffman.freqTable), archiveSize,
+                     entry.path);
 
   DecodePayload(entry.path, pool);
   // The archive checked out: its files appear now, all of them.

@@ -68,6 +68,15 @@ std::string SameStoredNameText(const std::string& firstPath, const std::string& 
          "\" akan tersimpan dengan nama yang sama di dalam arsip. Ganti nama salah satu file";
 }
 
+std::string DuplicateStoredNameText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath + "\" rusak: ada dua file dengan nama yang sama di dalamnya";
+}
+
+std::string BytesAfterPayloadText(const std::string& archivePath) {
+  return "Arsip \"" + archivePath +
+         "\" rusak: ada data sesudah akhir data kode huffman, mungkin beberapa arsip tergabung menjadi satu";
+}
+
 std::string TruncatedArchiveText(const std::string& archivePath) {
   return "Arsip \"" + archivePath + "\" rusak: arsip berakhir sebelum headernya lengkap";
 }

@@ -39,8 +39,10 @@ std::string DamagedPayloadText(const std::string& archivePath);
 std::string DamagedContentText(const std::string& archivePath);
 std::string UnstorableNameText(const std::string& path);
 std::string SameStoredNameText(const std::string& firstPath, const std::string& secondPath);
-
-// An archive that ends inside its header, as the command-line tool words it.
+std::string DuplicateStoredNameText(const std::string& archivePath);
+std::string BytesAfterPayloadText(const std::string& archivePath);
+// For a front end that words an archive ending inside its header (raised as
+// "Stream read error", kind Damaged) as the damage it is.
 std::string TruncatedArchiveText(const std::string& archivePath);
 
 // An archive's files could not all be put in place, nor the folder put back

@@ -33,4 +33,34 @@ class StoredNames {
   std::vector<const uint8_t*> starts_;
 };
 
+// Finds a name stored twice among the names of a StoredNames, in expected
+// constant time per name and without copying any: an open-addressed table of
+// indexes into the store, each beside the upper half of its name's hash so
+// that most probes compare no bytes.
+class DistinctNames {
+ public:
+  explicit DistinctNames(const StoredNames& names) : names_(names) {}
+  // Room for `count` names without growing.
+  void Reserve(size_t count);
+  // Takes the name at `index`; false when a name taken before has its bytes.
+  bool Insert(size_t index);
+  // Asks for the slot where `name` will be looked up, some names ahead of
+  // its Insert: the table is larger than the caches, and a name read from
+  // an archive has no order that would keep its slot near the last one.
+  void Prefetch(std::string_view name) const;
+
+ private:
+  struct Slot {
+    uint32_t indexPlusOne = 0;  // 0: empty
+    uint32_t hashHigh = 0;
+  };
+
+  void Rebuild(size_t slotCount);
+  void Place(size_t index, uint64_t hash);
+
+  const StoredNames& names_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
 }  // namespace vkz

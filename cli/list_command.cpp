@@ -51,6 +51,9 @@ void ListOne(FileSystem& files, const std::string& path, const Invocation& invoc
   const int64_t archiveSize = in->Size();
   ClampingBar bar;
   const ArchiveHeader header = ReadArchiveHeader(*in, archiveSize, path, bar);
+  // Its length too, before the first line: a listing that goes out is one
+  // of a whole archive, not of the first of two joined.
+  CheckArchiveLength(header.storedSizes.size(), PayloadLengthOf(header.freqTable), archiveSize, path);
   for (size_t i = 0; i < header.storedNames.size(); ++i)
     lines.Put(std::to_string(header.storedSizes[i]) + "\t" + lines.Name(header.storedNames[i]));
   if (invocation.verbose) lines.Put(Summary(header, archiveSize));

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "archive/archive_header.h"
 #include "archive/error_texts.h"
 #include "cli/command_line.h"
 #include "core/errors.h"
@@ -26,8 +28,10 @@ std::string TemporaryFolder() {
 }
 
 [[noreturn]] void ThrowCannotHold(const std::string& folder, int error) {
-  throw VkzError("Arsip dari masukan standar tidak dapat ditampung sementara di \"" + folder +
-                 "\": " + std::strerror(error));
+  throw VkzError(
+      ErrorKind::Create,
+      "Arsip dari masukan standar tidak dapat ditampung sementara di \"" + folder + "\": " + std::strerror(error),
+      folder, std::strerror(error));
 }
 
 // An unnamed file in `folder`. Where the file system has no anonymous files,
@@ -55,24 +59,64 @@ size_t ReadSome(int fd, uint8_t* buffer, size_t capacity) {
   for (;;) {
     const ssize_t n = ::read(fd, buffer, capacity);
     if (n >= 0) return static_cast<size_t>(n);
-    if (errno != EINTR) throw VkzError(kStreamReadError);
+    if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, kStandardStream, std::strerror(errno));
   }
 }
 
-// Everything left on standard input, in an unnamed file.
+// Standard input, every byte read from it also written to the copy.
+class CopyingStdin : public ByteSource {
+ public:
+  CopyingStdin(int copy, const std::string& folder) : copy_(copy), folder_(folder) {}
+
+  size_t Read(uint8_t* buffer, size_t capacity) override {
+    const size_t n = ReadSome(STDIN_FILENO, buffer, capacity);
+    for (size_t done = 0; done < n;) {
+      const ssize_t written = ::write(copy_, buffer + done, n - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) ThrowCannotHold(folder_, written < 0 ? errno : ENOSPC);
+      done += static_cast<size_t>(written);
+    }
+    return n;
+  }
+
+ private:
+  int copy_;
+  const std::string& folder_;
+};
+
+// Exactly the payload's bytes, in blocks; then standard input must end.
+void CopyPayload(CopyingStdin& in, const PayloadLength& payload) {
+  std::vector<uint8_t> buffer(kBlock);
+  int64_t copied = 0;
+  while (copied < payload.written) {
+    const size_t n = in.Read(buffer.data(), static_cast<size_t>(std::min<int64_t>(kBlock, payload.written - copied)));
+    if (n == 0) break;
+    copied += static_cast<int64_t>(n);
+  }
+  if (copied < payload.shortest)
+    throw VkzError(ErrorKind::Damaged, DamagedPayloadText(kStandardStream), kStandardStream);
+  uint8_t more = 0;
+  if (copied == payload.written && ReadSome(STDIN_FILENO, &more, 1) > 0)
+    throw VkzError(ErrorKind::Damaged, BytesAfterPayloadText(kStandardStream), kStandardStream);
+}
+
+// The archive on standard input, in an unnamed file: its header is read and
+// checked first, as it arrives, and given up at its first false entry, so
+// that a stream that is no archive is neither copied nor read to its end.
+// The header takes memory only as its entries arrive, about as much as they
+// took on the stream (a packed name, its size, a slot in the table of names);
+// the format bounds it at 2^31 - 1 entries. What is no archive ends sooner:
+// an entry must hold a new safe name and a size that keeps the sizes' total
+// below 2^31, so zeros end at the first entry and repeated text at the
+// second. Then exactly the payload's computed length is copied, never more.
 int CopyOfStdin() {
   const std::string folder = TemporaryFolder();
   const int fd = CreateUnnamed(folder);
-  std::vector<uint8_t> buffer(kBlock);
   try {
-    while (const size_t n = ReadSome(STDIN_FILENO, buffer.data(), buffer.size())) {
-      for (size_t done = 0; done < n;) {
-        const ssize_t written = ::write(fd, buffer.data() + done, n - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) ThrowCannotHold(folder, written < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(written);
-      }
-    }
+    CopyingStdin in(fd, folder);
+    ClampingBar bar;
+    const ArchiveHeader header = ReadArchiveHeader(in, std::nullopt, kStandardStream, bar);
+    CopyPayload(in, PayloadLengthOf(header.freqTable));
   } catch (...) {
     ::close(fd);
     throw;
@@ -84,7 +128,7 @@ int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 100000
 
 FileInfo InfoOf(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) throw VkzError(kStreamReadError);
+  if (::fstat(fd, &st) != 0) throw VkzError(ErrorKind::Read, kStreamReadError, kStandardStream, std::strerror(errno));
   return {S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other,
           st.st_size,
           static_cast<uint64_t>(st.st_dev),
@@ -106,7 +150,7 @@ class PositionedInput : public InputFile {
         offset_ += n;
         return static_cast<size_t>(n);
       }
-      if (errno != EINTR) throw VkzError(kStreamReadError);
+      if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, kStandardStream, std::strerror(errno));
     }
   }
   int64_t Size() const override { return Info().size; }

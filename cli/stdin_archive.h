@@ -1,8 +1,10 @@
 #pragma once
 // Standard input as the archive "-" of x, l and t. The runs need a regular
-// file with a size, so input from a pipe is first copied into an anonymous
-// file (O_TMPFILE) in $TMPDIR or /tmp, in blocks, never held in memory; a
-// regular file given as standard input is read where it is.
+// file with a size, so input from a pipe is copied into an anonymous file
+// (O_TMPFILE) in $TMPDIR or /tmp, in blocks, never held in memory: its header
+// checked as it arrives, then exactly the payload its counts call for, and a
+// stream that holds more or less is refused as damaged. A regular file given
+// as standard input is read where it is.
 #include <memory>
 #include <string>
 
@@ -12,7 +14,8 @@ namespace vkz::cli {
 
 class StdinArchiveFileSystem : public FileSystem {
  public:
-  // Takes standard input at once when `used`; refuses a terminal. Every
+  // Takes standard input at once when `used`; refuses a terminal, and a
+  // stream that is no whole archive. Every
   // other path, and every output, goes to `inner`.
   StdinArchiveFileSystem(FileSystem& inner, bool used);
   ~StdinArchiveFileSystem() override;

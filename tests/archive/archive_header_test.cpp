@@ -128,5 +128,37 @@ TEST(ArchiveHeader, EndingInsideAnEntryLeavesTheBarAfterTheLastWholeField) {
   }
 }
 
+// A million names with no room reserved: the table grows many times and
+// must still find each name stored twice, and only those.
+TEST(DistinctNames, FindsEveryNameStoredTwiceAmongAMillion) {
+  StoredNames store;
+  DistinctNames distinct(store);
+  const size_t count = 1000000;
+  for (size_t i = 0; i < count; ++i) {
+    store.Add(std::to_string(i * 7919));
+    ASSERT_TRUE(distinct.Insert(i)) << "name " << i;
+  }
+  const struct {
+    std::string name;
+    bool taken;
+  } probes[] = {
+      {"0", true},
+      {std::to_string(size_t{7919} * 500000), true},
+      {std::to_string(size_t{7919} * (count - 1)), true},
+      {std::to_string(size_t{7919} * (count - 1)) + '\0', false},  // the bytes after a name count
+      {"00", false},
+      {"", false},
+  };
+  for (const auto& probe : probes) {
+    store.Add(probe.name);
+    EXPECT_EQ(distinct.Insert(store.size() - 1), !probe.taken) << probe.name;
+  }
+  // A name refused once is refused again; one taken later is found too.
+  store.Add("0");
+  EXPECT_FALSE(distinct.Insert(store.size() - 1));
+  store.Add("00");
+  EXPECT_FALSE(distinct.Insert(store.size() - 1));
+}
+
 }  // namespace
 }  // namespace vkz::test

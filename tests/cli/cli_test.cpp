@@ -708,6 +708,75 @@ TEST_F(Vkz, NoSyncIsAnOptionOfTheCommandsThatWrite) {
     EXPECT_EQ(FirstLine(refused.err), "vkz: Pilihan --no-sync hanya berlaku untuk perintah c dan x.");
   }
   EXPECT_EQ(FirstLine(Run({"x", "-L", "arsip.vkz"}).err), "vkz: Pilihan -L hanya berlaku untuk perintah c.");
+// Two archives joined into one file, and one archive holding a name twice:
+// each command refuses them whole, naming the archive, before writing or
+// printing any of their files.
+TEST_F(VkzCommandLines, JoinedArchivesAndNamesStoredTwiceAreRefusedByEveryCommand) {
+  WriteFile(At("a1"), "satu\n");
+  WriteFile(At("a2"), "dua\n");
+  ASSERT_EQ(Run({"-q", "c", "dua.vkz", "a1", "a2"}).status, 0);
+  const std::string two = ReadFile(At("dua.vkz"));
+  WriteFile(At("gabung.vkz"), two + ReadFile(At("b.vkz")));
+  std::string twice = two;
+  twice[4 + 260 + 2] = '1';  // the second name block says "a1" too
+  WriteFile(At("dobel.vkz"), twice);
+
+  for (const std::string archive : {"gabung.vkz", "dobel.vkz"}) {
+    for (const std::string& feed : {std::string("VKZ "), "cat " + archive + " | VKZ "}) {
+      const std::string operand = feed == "VKZ " ? archive : "-";
+      for (const char* command : {"x -C out", "x -O", "t", "l"}) {
+        SCOPED_TRACE(feed + command + " " + operand);
+        const Outcome outcome = Shell(feed + command + " " + operand);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("\"" + operand + "\" rusak"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(fs::is_empty(At("out")));
+      }
+    }
+  }
+}
+
+// A stream is read header first and given up at its first false entry: it
+// is neither copied nor read to its end. `rest` counts what vkz left of it.
+TEST_F(Vkz, StandardInputIsReadHeaderFirstAndExactly) {
+  fs::create_directory(At("sementara"));
+  const int64_t streamed = 100 << 20;
+  for (const std::string& stream : {std::string("head -c 100M /dev/zero"), std::string("yes | head -c 100M")}) {
+    SCOPED_TRACE(stream);
+    const Outcome outcome = Shell(stream + " | { TMPDIR=sementara VKZ t -; echo $? > status; wc -c > rest; }");
+    EXPECT_EQ(ReadFile(At("status")), "1\n");
+    EXPECT_NE(outcome.err.find("\"-\" rusak"), std::string::npos) << outcome.err;
+    EXPECT_GT(std::stoll(ReadFile(At("rest"))), streamed - (1 << 20));
+    EXPECT_TRUE(fs::is_empty(At("sementara")));
+  }
+
+  // 8 one-bit codes: the final byte holds no bit and may be missing.
+  WriteFile(At("ab"), "abababab");
+  ASSERT_EQ(Run({"-q", "c", "ab.vkz", "ab"}).status, 0);
+  const std::string whole = ReadFile(At("ab.vkz"));
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool good;
+  } cases[] = {
+      {"whole", whole, true},
+      {"without the final byte", whole.substr(0, whole.size() - 1), true},
+      {"a code byte missing", whole.substr(0, whole.size() - 2), false},
+      {"one byte too many", whole + 'x', false},
+  };
+  for (const auto& c : cases) {
+    WriteFile(At("uji.vkz"), c.bytes);
+    for (const char* feed : {"cat uji.vkz | TMPDIR=sementara VKZ ", "TMPDIR=sementara VKZ < uji.vkz "}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + feed);
+      const Outcome tested = Shell(std::string(feed) + "t -");
+      EXPECT_EQ(tested.status, c.good ? 0 : 1) << tested.err;
+      EXPECT_EQ(tested.out, c.good ? "-" + kTested : "");
+      const Outcome unpacked = Shell(std::string(feed) + "x -O -");
+      EXPECT_EQ(unpacked.status, c.good ? 0 : 1) << unpacked.err;
+      EXPECT_EQ(unpacked.out, c.good ? "abababab" : "");
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(At("sementara")));
 }
 
 }  // namespace
