@@ -134,7 +134,8 @@ void RunState::CheckListedArchives() {
     // Never opened unless regular: a FIFO would block the run for good.
     const std::string path = list_.Entry(i).path;
     const FileKind kind = files_.Stat(path).kind;
-    if (kind == FileKind::Folder || kind == FileKind::Other) throw VkzError(NotRegularFileText(path));
+    if (kind == FileKind::Folder || kind == FileKind::Other)
+      throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
   }
 }
 
@@ -201,8 +202,9 @@ void RunState::DecodePayload(const std::string& archivePath, WorkerPool& pool) {
   options.pool = &pool;
   options.counts = counts.data();
   FastDecoder(huffman.Root()).Decode(payload, static_cast<uint64_t>(total), files, options);
-  if (!files.AllWritten()) throw VkzError(DamagedPayloadText(archivePath));
-  if (!CountsMatch(counts, huffman.freqTable)) throw VkzError(DamagedContentText(archivePath));
+  if (!files.AllWritten()) throw VkzError(ErrorKind::Damaged, DamagedPayloadText(archivePath), archivePath);
+  if (!CountsMatch(counts, huffman.freqTable))
+    throw VkzError(ErrorKind::Damaged, DamagedContentText(archivePath), archivePath);
 }
 
 void RunState::OpenOutput(int32_t index) {

@@ -207,7 +207,8 @@ void RunState::CheckListedFiles(const std::string& archivePath) {
   for (int i = 0; i < list_.Count(); ++i) {
     const std::string path = list_.Entry(i).path;
     const FileInfo info = files_.Stat(path);
-    if (info.kind == FileKind::Folder || info.kind == FileKind::Other) throw VkzError(NotRegularFileText(path));
+    if (info.kind == FileKind::Folder || info.kind == FileKind::Other)
+      throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
     if (path == archivePath || SameFile(info, archive)) throw VkzError(ArchiveIsListedText(archivePath));
     // The reader refuses an archive holding such a name, and of two files of
     // one name it would keep only the last. A backslash in the file's own
@@ -217,7 +218,7 @@ void RunState::CheckListedFiles(const std::string& archivePath) {
     if (backslash || !IsSafeStoredName(storedName))
       throw VkzError(ErrorKind::Unstorable, UnstorableNameText(path), path);
     const auto [earlier, isNew] = pathOfStoredName.emplace(storedName, path);
-    if (!isNew) throw VkzError(SameStoredNameText(earlier->second, path));
+    if (!isNew) throw VkzError(ErrorKind::Unstorable, SameStoredNameText(earlier->second, path), path);
     // A missing file is reported when the first pass tries to open it.
     if (info.kind == FileKind::Regular) totalBytes += info.size;
   }
@@ -343,14 +344,15 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
   PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) {
     for (size_t s = 0; s < part.segments.size(); ++s) {
       const Segment& segment = part.segments[s];
-      if (static_cast<int>(s) == part.refused) throw VkzError(FileChangedText(paths[segment.tag]));
+      if (static_cast<int>(s) == part.refused)
+        throw VkzError(ErrorKind::Changed, FileChangedText(paths[segment.tag]), paths[segment.tag]);
       if (!segment.counted) continue;
       Recount& again = recounted[segment.tag];
       again.digest += part.digests[s];
       again.bytes += segment.size;
       const FirstLook& first = firstLooks[segment.tag];
       if (again.bytes == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
-        throw VkzError(FileChangedText(paths[segment.tag]));
+        throw VkzError(ErrorKind::Changed, FileChangedText(paths[segment.tag]), paths[segment.tag]);
     }
     writer.Append(part.Packed(), part.bits);
   });
@@ -362,13 +364,15 @@ void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool
     if (kept != nullptr) {
       display_.SetStepText(CodingFileStepText(entry.name));
       display_.Repaint();
-      if (!Unchanged(files_.Stat(entry.path), first.info)) throw VkzError(FileChangedText(entry.path));
+      if (!Unchanged(files_.Stat(entry.path), first.info))
+        throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
       feeder.Replay(kept, static_cast<uint64_t>(first.info.size), i);
     } else {
       inStream = files_.OpenRead(entry.path);
       display_.SetStepText(CodingFileStepText(entry.name));
       display_.Repaint();
-      if (!Unchanged(inStream->Info(), first.info)) throw VkzError(FileChangedText(entry.path));
+      if (!Unchanged(inStream->Info(), first.info))
+        throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
       const uint64_t size = static_cast<uint64_t>(first.info.size);
       const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
       if (read != size || !Unchanged(inStream->Info(), first.info))

@@ -459,8 +459,8 @@ TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
   const Outcome tested = Run({"t", "rusak.vkz", "baik.vkz", "pendek.vkz"});
   EXPECT_EQ(tested.status, 1);
   EXPECT_EQ(tested.out, "baik.vkz" + kTested);
-  // The runs' texts as they are; one that does not name the archive gets its name in front.
-  EXPECT_EQ(tested.err, damaged + "vkz: pendek.vkz: Stream read error.\n");
+  // The runs' texts as they are; an archive that ends inside its header is damaged.
+  EXPECT_EQ(tested.err, damaged + "vkz: Arsip \"pendek.vkz\" rusak: arsip berakhir sebelum headernya lengkap.\n");
 
   fs::create_directory(At("keluar"));
   const Outcome unpacked = Run({"x", "-C", "keluar", "rusak.vkz"});
@@ -708,6 +708,8 @@ TEST_F(Vkz, NoSyncIsAnOptionOfTheCommandsThatWrite) {
     EXPECT_EQ(FirstLine(refused.err), "vkz: Pilihan --no-sync hanya berlaku untuk perintah c dan x.");
   }
   EXPECT_EQ(FirstLine(Run({"x", "-L", "arsip.vkz"}).err), "vkz: Pilihan -L hanya berlaku untuk perintah c.");
+}
+
 // Two archives joined into one file, and one archive holding a name twice:
 // each command refuses them whole, naming the archive, before writing or
 // printing any of their files.
