@@ -29,10 +29,11 @@ for argument in "$@"; do
   case "$argument" in
     --big) big=1 ;;
     --small) only_small=1 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) vkz="$argument" ;;
   esac
 done
+[[ "$big" == 1 && "$only_small" == 1 ]] && { echo "--big and --small do not go together" >&2; exit 2; }
 vkz="$(realpath "$vkz")"
 [[ -x "$vkz" ]] || { echo "no vkz binary at $vkz (build it, or pass its path)" >&2; exit 2; }
 for tool in gzip zstd lz4 tar python3 /usr/bin/time; do
@@ -167,7 +168,7 @@ compare_folder() {
   local small="$1" dir="$2" plan="$memory/plan"
   local count bytes
   count="$(find "$small" -type f | wc -l)"
-  bytes="$(du -sb --apparent-size "$small" | cut -f1)"
+  bytes="$(find "$small" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')"
   mkdir -p "$dir/check"
   run_vkz -q c "$dir/small.vkz" "$small"/*
   run_vkz -q x -C "$dir/check" "$dir/small.vkz"
