@@ -6,14 +6,17 @@
 # Outputs are written twice over: to disk, and to a memory file system
 # (/dev/shm), where the cost of writing no longer hides the coder's.
 #
-#   bench/compare.sh [VKZ] [--big]
+#   bench/compare.sh [VKZ] [--big | --small]
 #
-# VKZ is the vkz binary (default: build/vkz); this script builds nothing but
-# its corpus. --big also measures the peak memory of vkz at 900 MB of input.
+# VKZ is the vkz binary (default: build/vkz; measure a Release build); this
+# script builds nothing but its corpus. --big also measures the peak memory of
+# vkz at 900 MB of input. --small measures only the folder of small files, in
+# and out of /dev/shm, which takes a minute or so.
 # Environment: VKZ_BENCH_DIR scratch folder (default /tmp/vkz-compare, kept
 # between runs so the corpus is made once), VKZ_BENCH_RUNS rounds (default 5),
 # VKZ_TEXT_MB / VKZ_BINARY_MB corpus sizes (100 / 64), VKZ_SMALL_FILES files
-# in the folder (4500), VKZ_OPTIONS options for every vkz command (e.g. -T 1).
+# in the folder (4500, each at most 64 KB, under its own name: the archive
+# stores bare names), VKZ_OPTIONS options for every vkz command (e.g. -T 1).
 # MB means 10^6 bytes; throughput is always over the uncompressed size.
 set -euo pipefail
 
@@ -21,13 +24,16 @@ here="$(cd "$(dirname "$0")" && pwd)"
 helper="$here/compare_helper.py"
 vkz="$here/../build/vkz"
 big=0
+only_small=0
 for argument in "$@"; do
   case "$argument" in
     --big) big=1 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --small) only_small=1 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) vkz="$argument" ;;
   esac
 done
+[[ "$big" == 1 && "$only_small" == 1 ]] && { echo "--big and --small do not go together" >&2; exit 2; }
 vkz="$(realpath "$vkz")"
 [[ -x "$vkz" ]] || { echo "no vkz binary at $vkz (build it, or pass its path)" >&2; exit 2; }
 for tool in gzip zstd lz4 tar python3 /usr/bin/time; do
@@ -46,19 +52,27 @@ runs="${VKZ_BENCH_RUNS:-5}"
 text_mb="${VKZ_TEXT_MB:-100}"
 binary_mb="${VKZ_BINARY_MB:-64}"
 small_count="${VKZ_SMALL_FILES:-4500}"
-corpus="$scratch/corpus-$text_mb-$binary_mb-$small_count"
+corpus="$scratch/corpus-$text_mb-$binary_mb"
+small_set="$scratch/smallfiles-$small_count"
 memory="$(mktemp -d /dev/shm/vkz-compare.XXXXXX)"
 trap 'rm -rf "$memory"' EXIT
 
 # --- corpus ------------------------------------------------------------------
-if [[ ! -e "$corpus/done" ]]; then
+if [[ "$only_small" == 0 && ! -e "$corpus/done" ]]; then
   echo "making the corpus in $corpus ..." >&2
   rm -rf "$corpus"
   mkdir -p "$corpus"
   python3 "$helper" mix text "$corpus/text" "$text_mb" /usr/share/doc /usr/include
   python3 "$helper" mix binary "$corpus/binary" "$binary_mb" /usr/lib /usr/bin
-  python3 "$helper" smallfiles "$corpus/small" "$small_count" 32768 /usr/include /usr/share/doc /usr/lib
   touch "$corpus/done"
+fi
+# Documents, manual pages (compressed), libraries and headers, in turn.
+if [[ ! -e "$small_set/done" ]]; then
+  echo "gathering $small_count small files in $small_set ..." >&2
+  rm -rf "$small_set"
+  python3 "$helper" smallfiles "$small_set/files" "$small_count" 65536 \
+    /usr/share/doc /usr/share/man /usr/lib/x86_64-linux-gnu /usr/include
+  touch "$small_set/done"
 fi
 
 declare -A wall cpu
@@ -149,11 +163,12 @@ compare_file() {
 }
 
 # --- a folder of small files ---------------------------------------------------------
+# compare_folder INPUT DIR LABEL: packs the files of folder INPUT, outputs in DIR.
 compare_folder() {
-  local dir="$1" small="$corpus/small" plan="$memory/plan"
+  local small="$1" dir="$2" plan="$memory/plan"
   local count bytes
   count="$(find "$small" -type f | wc -l)"
-  bytes="$(du -sb --apparent-size "$small" | cut -f1)"
+  bytes="$(find "$small" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')"
   mkdir -p "$dir/check"
   run_vkz -q c "$dir/small.vkz" "$small"/*
   run_vkz -q x -C "$dir/check" "$dir/small.vkz"
@@ -169,7 +184,7 @@ compare_folder() {
   step "$plan" vx "$fresh" "$vkz_cmd -q x -C '$dir/into/' '$dir/small.vkz'"
   step "$plan" tzx "$fresh" "zstd -d -q -c '$dir/small.tar.zst' | tar x -C '$dir/into/'"
   measure "$plan"
-  echo "folder of $count small files, $bytes bytes, outputs on $2:"
+  echo "folder of $count small files, $bytes bytes, read from and written to $3:"
   row "vkz c" vc "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/small.vkz")"), peak $(peak_kb "$vkz" $options -q c "$dir/c.vkz" "$small"/*) KB"
   row "tar c | zstd -1" tz "$bytes" "ratio $(ratio "$bytes" "$(size_of "$dir/small.tar.zst")")"
   row "tar c | gzip -1" tg "$bytes"
@@ -184,12 +199,18 @@ compare_folder() {
 disk="$scratch/work"
 rm -rf "$disk"
 mkdir -p "$disk"
-for name in text binary; do
-  compare_file "$name" "$disk" "disk ($(df --output=fstype "$disk" | tail -1))"
-  compare_file "$name" "$memory" "/dev/shm (tmpfs)"
-done
-compare_folder "$disk" "disk"
-compare_folder "$memory" "/dev/shm"
+if [[ "$only_small" == 0 ]]; then
+  for name in text binary; do
+    compare_file "$name" "$disk" "disk ($(df --output=fstype "$disk" | tail -1))"
+    compare_file "$name" "$memory" "/dev/shm (tmpfs)"
+  done
+  compare_folder "$small_set/files" "$disk" "disk"
+fi
+# In memory both ways, the system's cost of each file is all that is left.
+mkdir -p "$memory/input" "$memory/work"
+cp -a "$small_set/files" "$memory/input/"
+compare_folder "$memory/input/files" "$memory/work" "/dev/shm (tmpfs)"
+rm -rf "$memory/input"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- peak memory at 900 MB ----------------------------------------------------------------

@@ -8,7 +8,9 @@
       at most 1 MB of each file, so that no one file makes up the mix
   compare_helper.py smallfiles FOLDER COUNT MAXBYTES ROOT...
       copies COUNT regular files of 1..MAXBYTES bytes into FOLDER, flat, under
-      unique names
+      their own names: taken from the roots in turn (so that text and binary
+      files mix), skipping a name already taken, since an archive stores bare
+      names, and names an archive cannot store
   compare_helper.py entropy FILE
       order-0 entropy in bits per byte
   compare_helper.py rounds RUNS PLAN
@@ -73,19 +75,30 @@ def mix(kind, out, megabytes, roots):
     sys.exit(f"only {written} bytes of {kind} found under {' '.join(roots)}")
 
 
+def storable(name):
+    return "\\" not in name and len(name.encode()) <= 255
+
+
 def smallfiles(folder, count, maxbytes, roots):
     os.makedirs(folder, exist_ok=True)
-    copied = 0
-    for path in regular_files(roots):
-        size = os.path.getsize(path)
-        if not 0 < size <= int(maxbytes):
-            continue
-        name = f"{copied:05d}_{os.path.basename(path)}"
-        shutil.copyfile(path, os.path.join(folder, name))
-        copied += 1
-        if copied == int(count):
-            return
-    sys.exit(f"only {copied} small files found under {' '.join(roots)}")
+    walks = [regular_files([root]) for root in roots]
+    taken = set()
+    while walks and len(taken) < int(count):
+        for walk in list(walks):
+            path = next(walk, None)
+            while path is not None:
+                name = os.path.basename(path)
+                if name not in taken and storable(name) and 0 < os.path.getsize(path) <= int(maxbytes):
+                    break
+                path = next(walk, None)
+            if path is None:
+                walks.remove(walk)
+                continue
+            shutil.copyfile(path, os.path.join(folder, name))
+            taken.add(name)
+            if len(taken) == int(count):
+                return
+    sys.exit(f"only {len(taken)} small files found under {' '.join(roots)}")
 
 
 def entropy(path):

@@ -34,10 +34,19 @@ bool RunCommand(const Invocation& invocation, TerminalDisplay& display) {
 }
 
 VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files) {
+  int64_t regularBytes = 0;
+  return ListOf(paths, files, regularBytes);
+}
+
+VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files, int64_t& regularBytes) {
   std::vector<ListEntry> entries;
+  entries.reserve(paths.size());
+  regularBytes = 0;
   for (const std::string& path : paths) {
     const FileInfo info = files.Stat(path);
-    entries.push_back({BareFileName(path), FileSizeText(info.kind == FileKind::Regular ? info.size : 0), path});
+    const int64_t size = info.kind == FileKind::Regular ? info.size : 0;
+    regularBytes += size;
+    entries.push_back({BareFileName(path), FileSizeText(size), path});
   }
   VectorProcessingList list(std::move(entries));
   list.UpdateTotalSize();

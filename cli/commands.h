@@ -22,8 +22,10 @@ bool List(const Invocation& invocation, TerminalDisplay& display);
 bool Test(const Invocation& invocation, TerminalDisplay& display);
 
 // Entries as the window lists them: the file's own name, its size in KB
-// rounded up, its whole path.
+// rounded up, its whole path. `regularBytes` gets the sizes of the regular
+// files added up, from the same look at each file.
 VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files);
+VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files, int64_t& regularBytes);
 
 // The run's final message: on standard output; when that carries data
 // (`dataOnStdout`), on standard error with -v only; never with -q.

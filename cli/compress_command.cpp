@@ -65,15 +65,6 @@ void CheckNotStdout(std::vector<std::string>& paths, const FileSystem& files) {
   }
 }
 
-int64_t TotalBytes(const std::vector<std::string>& paths, const FileSystem& files) {
-  int64_t total = 0;
-  for (const std::string& path : paths) {
-    const FileInfo info = files.Stat(path);
-    if (info.kind == FileKind::Regular) total += info.size;
-  }
-  return total;
-}
-
 }  // namespace
 
 bool Compress(const Invocation& invocation, TerminalDisplay& display) {
@@ -88,8 +79,9 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
 
   std::vector<std::string> paths = FilesToPack(invocation, files, display);
   if (toStdout) CheckNotStdout(paths, files);
-  VectorProcessingList list = ListOf(paths, files);
-  display.MeasureBytes(TotalBytes(paths, files), kCompressionPasses);
+  int64_t totalBytes = 0;
+  VectorProcessingList list = ListOf(paths, files, totalBytes);
+  display.MeasureBytes(totalBytes, kCompressionPasses);
   SystemClock clock;
   RunState run(display, list, files, clock);
   run.workerCount = invocation.workerCount;

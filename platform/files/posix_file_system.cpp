@@ -33,12 +33,17 @@ FileInfo InfoOf(const struct stat& st) {
           Nanoseconds(st.st_ctim)};
 }
 
+// Until its first read, the file is what the look at the open found: nothing
+// read in between could disagree with it, so a second look would cost a
+// system call for each of thousands of small files and tell nothing more.
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixInputFile(int fd, std::string path, const struct stat& opened)
+      : fd_(fd), path_(std::move(path)), opened_(InfoOf(opened)) {}
   ~PosixInputFile() override { ::close(fd_); }
 
   size_t Read(uint8_t* buffer, size_t capacity) override {
+    read_ = true;
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
       if (n >= 0) return static_cast<size_t>(n);
@@ -49,6 +54,7 @@ class PosixInputFile : public InputFile {
   int64_t Size() const override { return Info().size; }
 
   FileInfo Info() const override {
+    if (!read_) return opened_;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw VkzError(ErrorKind::Read, kStreamReadError, path_, Reason(errno));
     return InfoOf(st);
@@ -57,6 +63,8 @@ class PosixInputFile : public InputFile {
  private:
   int fd_;
   std::string path_;
+  FileInfo opened_;
+  bool read_ = false;
 };
 
 }  // namespace
@@ -69,7 +77,8 @@ FileInfo PosixFileSystem::Stat(const std::string& path) const {
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
   // Non-blocking, so that a FIFO put in the file's place after it was checked
-  // cannot hang the open; the check below then refuses it.
+  // cannot hang the open; the check below then refuses it. The flag stays:
+  // reads of a regular file never wait for a writer, whatever it says.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
@@ -80,8 +89,7 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
     ::close(fd);
     throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixInputFile>(fd, path);
+  return std::make_unique<PosixInputFile>(fd, path, st);
 }
 
 void PosixFileSystem::CheckReplaceable(const std::string& path) const { CheckReplaceablePath(path, replace_); }

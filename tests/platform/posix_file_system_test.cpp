@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "archive/error_texts.h"
@@ -211,6 +212,24 @@ TEST_F(PosixFiles, OpeningAFifoNeitherBlocksNorSucceeds) {
   const std::string fifo = scratch / "pipa";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(ErrorOf([&] { files.OpenRead(fifo); }), NotRegularFileText(fifo));
+}
+
+// The runs compare an input's look before reading it with the look after: the
+// look after must be the file as it is then, not as it was opened.
+TEST_F(PosixFiles, AnInputLooksAgainOnceRead) {
+  const std::string path = scratch / "tumbuh";
+  WriteFile(path, "abc");
+  const auto in = files.OpenRead(path);
+  const FileInfo opened = in->Info();
+  std::ofstream(path, std::ios::app) << "defg";
+  uint8_t buffer[16];
+  EXPECT_EQ(in->Read(buffer, sizeof buffer), 7u);
+  const FileInfo read = in->Info();
+  EXPECT_EQ(opened.size, 3);
+  EXPECT_EQ(read.size, 7);
+  EXPECT_EQ(in->Size(), 7);
+  EXPECT_TRUE(SameFile(opened, read));
+  EXPECT_FALSE(Unchanged(opened, read));
 }
 
 // A file system that is full: the size limit makes writes fail as a full disk does.
