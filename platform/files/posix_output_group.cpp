@@ -4,11 +4,13 @@
 // name replaces is exchanged into the staging folder, where it waits until
 // the whole archive is in place. A failure or an interrupt on the way puts
 // every file back as it was.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/error_texts.h"
@@ -65,9 +67,14 @@ class PosixOutputGroup : public OutputGroup {
     }
   }
 
+  // A name is looked at by itself as long as there are few; for many, the
+  // folder's names are read once, and only those it holds are looked at.
+  // A name that appears later is still caught when it is put in place.
   void CheckReplaceable(const std::string& name) override {
     // A folder that cannot be opened is reported when the first file is made.
-    if (OpenTarget()) posix::ReplaceableMode(*target_, name, options_.replace);
+    if (!OpenTarget()) return;
+    if (++checked_ > kLooksBeforeListing && ListTarget() && present_.count(name) == 0) return;
+    posix::ReplaceableMode(*target_, name, options_.replace);
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
@@ -114,6 +121,23 @@ class PosixOutputGroup : public OutputGroup {
     return target_ != nullptr;
   }
 
+  // False where the folder cannot be listed.
+  bool ListTarget() {
+    if (listed_ != Listing::NotYet) return listed_ == Listing::Done;
+    listed_ = Listing::Impossible;
+    const int fd = ::openat(target_->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (listing == nullptr) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) present_.emplace(entry->d_name);
+    if (errno == 0) listed_ = Listing::Done;
+    ::closedir(listing);
+    return listed_ == Listing::Done;
+  }
+
   // A hidden folder of the group's own in `target_`, registered so that an
   // interrupt before the commit removes it with everything in it.
   std::shared_ptr<const Folder> MakeHiddenFolder(const std::string& finalPath,
@@ -142,27 +166,21 @@ class PosixOutputGroup : public OutputGroup {
     if (!staging_) staging_ = MakeHiddenFolder(finalPath, stagingRegistration_);
   }
 
-  // Puts the staged file `name` in place. A file there is kept aside in the
-  // staging folder, exchanged for the new one in one step; where the file
-  // system cannot exchange, it is moved to a second hidden folder first.
+  // Puts the staged file `name` in place: as a new name where there is none,
+  // one step; otherwise, when replacing, the file there is kept aside in the
+  // staging folder, exchanged for the new one in one step, or where the file
+  // system cannot exchange, moved to a second hidden folder first.
   Placement Place(const std::string& name) {
     const std::string finalPath = target_->PathOf(name);
-    if (!options_.replace) {
-      if (posix::MoveIntoPlace(staging_->fd, name, target_->fd, name, false) != 0) {
-        if (errno == EEXIST) throw OutputExistsError(finalPath);
-        ThrowCannotCreate(finalPath, errno);
-      }
-      return Placement::New;
-    }
     for (int attempt = 0; attempt < 2; ++attempt) {
+      if (posix::MoveIntoPlace(staging_->fd, name, target_->fd, name, false) == 0) return Placement::New;
+      if (errno != EEXIST) ThrowCannotCreate(finalPath, errno);
+      if (!options_.replace) throw OutputExistsError(finalPath);
       const int mode = posix::ReplaceableMode(*target_, name, true);
       if (mode >= 0) ::fchmodat(staging_->fd, name.c_str(), posix::InheritedBits(mode), 0);
-      if (::renameat2(staging_->fd, name.c_str(), target_->fd, name.c_str(), RENAME_NOREPLACE) == 0)
-        return Placement::New;
-      if (errno == EINVAL || errno == ENOSYS) return PlaceWithoutFlags(name, finalPath);
-      if (errno != EEXIST) ThrowCannotCreate(finalPath, errno);
       if (::renameat2(staging_->fd, name.c_str(), target_->fd, name.c_str(), RENAME_EXCHANGE) == 0)
         return Placement::Exchanged;
+      if (errno == EINVAL || errno == ENOSYS) return PlaceWithoutFlags(name, finalPath);
       // The name went away in between: try again as new.
       if (errno != ENOENT) ThrowCannotCreate(finalPath, errno);
     }
@@ -236,6 +254,12 @@ class PosixOutputGroup : public OutputGroup {
   std::vector<std::string> names_;  // in the order the archive gave them
   std::vector<Placement> placed_;
   bool keepStaging_ = false;
+
+  static constexpr int kLooksBeforeListing = 64;
+  enum class Listing { NotYet, Done, Impossible };
+  int checked_ = 0;
+  Listing listed_ = Listing::NotYet;
+  std::unordered_set<std::string> present_;  // the target's names, once listed
 };
 
 }  // namespace
