@@ -1,27 +1,30 @@
-// The compression run: a first pass counts every listed file and writes the
-// header, a second pass codes the files into the payload. The calling thread
-// reads the files and writes the archive, and shows everything the user
-// sees; the workers count and code the parts it fills.
+// The compression run: a first pass counts every input and writes the header,
+// a second pass codes the inputs into the payload. The calling thread reads
+// the inputs, writes the archive and tells the observer what it did; the
+// workers count and code the parts it fills.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "archive/archive_header.h"
 #include "archive/display_texts.h"
+#include "archive/engine.h"
 #include "archive/error_texts.h"
+#include "archive/first_pass_cache.h"
 #include "archive/format.h"
 #include "archive/progress_range.h"
-#include "archive/run_state.h"
 #include "archive/stream_helpers.h"
-#include "archive/total_size.h"
 #include "core/errors.h"
 #include "core/fast_encoder.h"
 #include "core/part_coding.h"
 #include "core/part_ring.h"
+#include "core/worker_pool.h"
 
 namespace vkz {
 
@@ -39,10 +42,6 @@ class ReadBuffers {
 };
 
 namespace {
-
-std::string ArchivePathFor(const std::string& chosenName) {
-  return HasExtension(chosenName, "vkz") ? chosenName : chosenName + ".vkz";
-}
 
 void WriteInt32(ByteSink& out, int32_t value) {
   uint8_t field[4];
@@ -89,13 +88,14 @@ class FilePart : public Base {
   uint8_t* input_;
 };
 
-// Fills parts in list order from the listed files and hands each to the
-// workers when it is full. The bar advances by every read, the final empty
-// one included, as the reads of one block at a time advance it.
+// Fills parts in input order from the inputs and hands each to the workers
+// when it is full. The observer hears of every read, the final empty one
+// included, as the reads of one block at a time would make them.
 template <class Part>
 class PartFeeder {
  public:
-  PartFeeder(PartRing<Part>& ring, ProgressBar& bar) : ring_(ring), bar_(bar), part_(&Next()) {}
+  PartFeeder(PartRing<Part>& ring, CompressionObserver& observer, int pass)
+      : ring_(ring), observer_(observer), pass_(pass), part_(&Next()) {}
 
   // Reads the `size` bytes of file `file` from `in` into `kept` (which has
   // room for one byte more), or into the parts' own buffers when it is null.
@@ -112,7 +112,7 @@ class PartFeeder {
       const size_t ask = left > kBlockSize ? kBlockSize : static_cast<size_t>(left) + 1;
       uint8_t* place = kept != nullptr ? kept + read : part_->ReadPlace();
       const size_t n = in.Read(place, ask);
-      Advance(bar_, static_cast<int64_t>(n));
+      observer_.InputRead(pass_, file, n);
       if (n == 0) return read;
       read += n;
       if (kept == nullptr) part_->inputFill += n;
@@ -120,7 +120,7 @@ class PartFeeder {
       if (read > size) return read;
       if (read == size) break;
     }
-    Advance(bar_, 0);
+    observer_.InputRead(pass_, file, 0);
     return read;
   }
 
@@ -128,10 +128,10 @@ class PartFeeder {
   void Replay(const uint8_t* kept, uint64_t size, int32_t file) {
     for (uint64_t offset = 0; offset < size; offset += kBlockSize) {
       const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - offset));
-      Advance(bar_, static_cast<int64_t>(n));
+      observer_.InputRead(pass_, file, n);
       Add({kept + offset, n, file, false});
     }
-    Advance(bar_, 0);
+    observer_.InputRead(pass_, file, 0);
   }
 
   void Finish() {
@@ -155,7 +155,8 @@ class PartFeeder {
   }
 
   PartRing<Part>& ring_;
-  ProgressBar& bar_;
+  CompressionObserver& observer_;
+  int pass_;
   Part* part_;
 };
 
@@ -166,244 +167,285 @@ std::vector<std::unique_ptr<Part>> MakeParts(ReadBuffers& buffers, Arguments&...
   return parts;
 }
 
-}  // namespace
+class CompressionRun {
+ public:
+  CompressionRun(CompressionRequest& request, FileSystem& files, Clock& clock, CompressionObserver& observer)
+      : request_(request), files_(files), clock_(clock), observer_(observer), inputs_(request.inputs) {}
 
-void RunState::Encode(const std::string& chosenName, const std::string& decimalSeparator) {
-  try {
-    const std::string archivePath = ArchivePathFor(chosenName);
-    CheckBeforeCompression(archivePath);
-    SetUpCompression(archivePath);
-    WorkerPool pool(WorkersFor(workerCount));
-    FirstPassCache cache(cacheBytes, static_cast<size_t>(list_.Count()));
+  CompressionOutcome Run() {
+    CheckInputs();
+    observer_.Started(request_.archivePath, totalBytes_);
+    startTime = clock_.TimeOfDay();
+    InitList(huffman.nodeList);
+    huffman.ResetTables();
+    observer_.Step(CompressionStep::CountingFiles);
+    WorkerPool pool(WorkersFor(request_.workers));
+    FirstPassCache cache(request_.cacheBytes, inputs_.size());
     ReadBuffers buffers;
-    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(archivePath, pool, cache, buffers);
+    const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(pool, cache, buffers);
     DeriveCode();
-    const CompressionFigures figures = CodeStatistics();
-    Advance(display_, kStepAmount);
-    display_.SetStepText(kWritingHeaderStepText);
-    display_.Repaint();
+    CompressionOutcome outcome = Statistics();
+    observer_.Step(CompressionStep::WritingCounts);
     WriteCounts();
     WritePayload(firstLooks, pool, cache, buffers);
-    FinishCompression(figures, decimalSeparator);
-  } catch (...) {
-    Close();
-    throw;
+    observer_.Step(CompressionStep::Done);
+    huffman.ReleaseTree();
+    outcome.outputSize = outputSize;
+    outcome.ratio = totalInput > 0 ? static_cast<double>(outputSize) / totalInput * 100 : 0;
+    outcome.milliseconds = ElapsedMilliseconds(startTime, clock_.TimeOfDay());
+    observer_.Finished(outcome);
+    return outcome;
   }
-}
 
-void RunState::CheckBeforeCompression(const std::string& archivePath) {
-  // An archive of no file would be unreadable: its last file index is -1.
-  if (list_.Count() == 0) throw VkzError(kNothingToCompress);
-  if (KilobytesOfTotalText(list_.TotalSizeText()) >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
-  CheckListedFiles(archivePath);
-}
+ private:
+  // What the first pass saw of an input, for the second to compare.
+  struct FirstLook {
+    FileInfo info;
+    uint64_t countsDigest = 0;
+  };
 
-// Everything that would make the archive wrong or unreadable, or destroy a
-// file, is refused here, before the archive exists.
-void RunState::CheckListedFiles(const std::string& archivePath) {
-  const FileInfo archive = files_.Stat(archivePath);
-  std::unordered_map<std::string, std::string> pathOfStoredName;
-  int64_t totalBytes = 0;
-  for (int i = 0; i < list_.Count(); ++i) {
-    const std::string path = list_.Entry(i).path;
-    const FileInfo info = files_.Stat(path);
-    if (info.kind == FileKind::Folder || info.kind == FileKind::Other)
-      throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
-    if (path == archivePath || SameFile(info, archive)) throw VkzError(ArchiveIsListedText(archivePath));
-    // The reader refuses an archive holding such a name, and of two files of
-    // one name it would keep only the last. A backslash in the file's own
-    // name would cut the stored name there: it would come back as another.
-    const std::string storedName = ToShortString(BareFileName(path));
-    const bool backslash = path.find('\\', path.rfind('/') + 1) != std::string::npos;
+  std::unique_ptr<InputFile> Open(size_t i) const {
+    return inputs_[i].open ? inputs_[i].open() : files_.OpenRead(inputs_[i].path);
+  }
+  FileInfo Look(size_t i) const { return inputs_[i].open ? inputs_[i].open()->Info() : files_.Stat(inputs_[i].path); }
+
+  [[noreturn]] void Changed(size_t i) const {
+    throw VkzError(ErrorKind::Changed, FileChangedText(inputs_[i].path), inputs_[i].path);
+  }
+
+  // Everything that would make the archive wrong or unreadable, or destroy a
+  // file, is refused here, before the archive exists.
+  void CheckInputs() {
+    // An archive of no file would be unreadable: its last file index is -1.
+    if (inputs_.empty()) throw VkzError(kNothingToCompress);
+    const std::string& archivePath = request_.archivePath;
+    const FileInfo archive = request_.stream ? FileInfo{} : files_.Stat(archivePath);
+    std::unordered_map<std::string_view, size_t> inputOfStoredName;
+    // A name block holds no more than a short string does.
+    for (const PackInput& input : inputs_) storedNames_.push_back(ToShortString(input.storedName));
+    int64_t totalKb = 0;
+    for (size_t i = 0; i < inputs_.size(); ++i) {
+      const std::string& path = inputs_[i].path;
+      const FileInfo info = Look(i);
+      if (info.kind == FileKind::Folder || info.kind == FileKind::Other)
+        throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
+      if (!inputs_[i].open && (path == archivePath || SameFile(info, archive)))
+        throw VkzError(ArchiveIsListedText(archivePath));
+      CheckStoredName(i, inputOfStoredName);
+      // A missing file is reported when the first pass tries to open it.
+      if (info.kind != FileKind::Regular) continue;
+      totalBytes_ += info.size;
+      // As the list shows it: each file rounded up to whole KB.
+      totalKb += (info.size + kBytesPerKb - 1) / kBytesPerKb;
+      if (totalKb >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
+    }
+    if (!request_.stream) files_.CheckReplaceable(archivePath);
+  }
+
+  // The reader refuses an archive holding an unsafe name, and of two files of
+  // one name it would keep only the last. A backslash in a file's own name
+  // would cut the stored name there: it would come back as another.
+  void CheckStoredName(size_t i, std::unordered_map<std::string_view, size_t>& inputOfStoredName) const {
+    const std::string& path = inputs_[i].path;
+    const std::string& storedName = storedNames_[i];
+    const bool backslash = !inputs_[i].open && path.find('\\', path.rfind('/') + 1) != std::string::npos;
     if (backslash || !IsSafeStoredName(storedName))
       throw VkzError(ErrorKind::Unstorable, UnstorableNameText(path), path);
-    const auto [earlier, isNew] = pathOfStoredName.emplace(storedName, path);
-    if (!isNew) throw VkzError(ErrorKind::Unstorable, SameStoredNameText(earlier->second, path), path);
-    // A missing file is reported when the first pass tries to open it.
-    if (info.kind == FileKind::Regular) totalBytes += info.size;
+    const auto [earlier, isNew] = inputOfStoredName.emplace(storedName, i);
+    if (!isNew) throw VkzError(ErrorKind::Unstorable, SameStoredNameText(inputs_[earlier->second].path, path), path);
   }
-  if ((totalBytes + kBytesPerKb - 1) / kBytesPerKb >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
-  files_.CheckReplaceable(archivePath);
-}
 
-void RunState::SetUpCompression(const std::string& archivePath) {
-  display_.SetStepText(kInitialisingStepText);
-  nameBuffer = ToShortString(BareFileName(archivePath));
-  display_.SetStateText(CompressingStateText(nameBuffer));
-  const int64_t totalKb = KilobytesOfTotalText(list_.TotalSizeText());
-  display_.SetMinimum(0);
-  display_.SetPosition(display_.Minimum());
-  display_.SetMaximum(static_cast<int32_t>(CompressionBarMaximum(totalKb)));
+  // The calling thread reads; the workers count. A file's counts are known
+  // only when its parts come back, so its digest is added up then.
+  std::vector<FirstLook> WriteHeaderAndCount(WorkerPool& pool, FirstPassCache& cache, ReadBuffers& buffers) {
+    lastFileIndex = CheckedAdd32(static_cast<int64_t>(inputs_.size()), -1);
+    outStream = request_.stream ? std::move(request_.stream) : files_.Create(request_.archivePath);
+    BlockWriter header(*outStream);
+    WriteInt32(header, lastFileIndex);
+    observer_.Step(CompressionStep::ArchiveCreated);
 
-  startTime = clock_.TimeOfDay();
-  totalInput = 0;
-  outputSize = 0;
-  display_.Repaint();
-  InitList(huffman.nodeList);
-  huffman.ResetTables();
-  Advance(display_, kStepAmount);
-  display_.SetStepText(kCountingFilesStepText);
-  display_.Repaint();
-}
+    std::vector<FirstLook> firstLooks(inputs_.size());
+    using Part = FilePart<CountingPart>;
+    PartRing<Part> ring(pool, MakeParts<Part>(buffers), [&](Part& part) {
+      for (int v = 0; v < 256; ++v)
+        huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
+      for (size_t s = 0; s < part.segments.size(); ++s)
+        firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
+    });
+    PartFeeder<Part> feeder(ring, observer_, 1);
+    for (int32_t i = 0; i <= lastFileIndex; ++i) {
+      inStream = Open(i);
+      const FileInfo opened = inStream->Info();
+      uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
+      const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
+      observer_.InputCounted(i);
+      // The header must hold exactly the bytes that were counted.
+      if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info())) Changed(i);
+      firstLooks[i].info = opened;
 
-// The calling thread reads; the workers count. A file's counts are known
-// only when its parts come back, so its digest is added up then.
-std::vector<RunState::FirstLook> RunState::WriteHeaderAndCount(const std::string& archivePath, WorkerPool& pool,
-                                                               FirstPassCache& cache, ReadBuffers& buffers) {
-  lastFileIndex = CheckedAdd32(list_.Count(), -1);
-  outStream = files_.Create(archivePath);
-  BlockWriter header(*outStream);
-  WriteInt32(header, lastFileIndex);
-  Advance(display_, kStepAmount);
-
-  std::vector<FirstLook> firstLooks(static_cast<size_t>(lastFileIndex) + 1);
-  using Part = FilePart<CountingPart>;
-  PartRing<Part> ring(pool, MakeParts<Part>(buffers), [&](Part& part) {
-    for (int v = 0; v < 256; ++v)
-      huffman.freqTable[v] = CheckedAdd32(huffman.freqTable[v], static_cast<int64_t>(part.counts[v]));
-    for (size_t s = 0; s < part.segments.size(); ++s) firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
-  });
-  PartFeeder<Part> feeder(ring, display_);
-  for (int32_t i = 0; i <= lastFileIndex; ++i) {
-    const ListEntry entry = list_.Entry(i);
-    inStream = files_.OpenRead(entry.path);
-    const FileInfo opened = inStream->Info();
-    uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
-    const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
-    display_.SetStepText(CountedFileStepText(entry.name));
-    display_.Repaint();
-    // The header must hold exactly the bytes that were counted.
-    if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info()))
-      throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
-    firstLooks[i].info = opened;
-
-    nameBuffer = ToShortString(BareFileName(entry.path));
-    const NameBlock block = MakeNameBlock(nameBuffer);
-    header.Write(block.data(), block.size());
-    const int32_t size = CheckedAdd32(opened.size, 0);
-    WriteInt32(header, size);
-    totalInput = CheckedAdd32(totalInput, size);
-    inStream.reset();
-  }
-  feeder.Finish();
-  header.Flush();
-  return firstLooks;
-}
-
-void RunState::DeriveCode() {
-  huffman.FillList();
-  Advance(display_, kStepAmount);
-  display_.SetStepText(kBuildingTreeStepText);
-  display_.Repaint();
-  huffman.BuildTree();
-  Advance(display_, kStepAmount);
-  display_.SetStepText(kDerivingCodeStepText);
-  display_.Repaint();
-  if (huffman.Root() != nullptr && !IsLeaf(huffman.Root())) nameBuffer.clear();
-  huffman.AssignCodes();
-}
-
-CompressionFigures RunState::CodeStatistics() const {
-  CompressionFigures figures;
-  if (totalInput == 0) return figures;
-  for (int v = 0; v < 256; ++v) {
-    const double p = static_cast<double>(huffman.freqTable[v]) / totalInput;
-    figures.averageBits += p * static_cast<double>(huffman.codeTable[v].size());
-    if (huffman.freqTable[v] > 0) {
-      const long double q = static_cast<long double>(huffman.freqTable[v]) / totalInput;
-      figures.entropy += -(q * std::log(q)) / std::log(2.0L);
-    }
-  }
-  return figures;
-}
-
-void RunState::WriteCounts() {
-  uint8_t table[kCountTableSize];
-  for (int v = 0; v < 256; ++v) StoreInt32(table + 4 * v, huffman.freqTable[v]);
-  outStream->Write(table, sizeof table);
-}
-
-// Every file is coded again and must be what the first pass counted: the
-// header and the code were made from those counts. A kept file is what the
-// first pass counted; it must still look as it did then. A file read again is
-// counted again, part by part, before it is coded, so a byte value the first
-// pass never saw, whose code is empty, is refused instead of coded as
-// nothing; its counts must come out as the first pass's.
-void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
-                            ReadBuffers& buffers) {
-  const FastCode code(huffman.codeTable);
-  FastPayloadWriter writer(code, *outStream);
-  std::vector<std::string> paths;
-  for (int i = 0; i < list_.Count(); ++i) paths.push_back(list_.Entry(i).path);
-  struct Recount {
-    uint64_t bytes = 0;
-    uint64_t digest = 0;
-  };
-  std::vector<Recount> recounted(paths.size());
-  using Part = FilePart<EncodingPart>;
-  PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) {
-    for (size_t s = 0; s < part.segments.size(); ++s) {
-      const Segment& segment = part.segments[s];
-      if (static_cast<int>(s) == part.refused)
-        throw VkzError(ErrorKind::Changed, FileChangedText(paths[segment.tag]), paths[segment.tag]);
-      if (!segment.counted) continue;
-      Recount& again = recounted[segment.tag];
-      again.digest += part.digests[s];
-      again.bytes += segment.size;
-      const FirstLook& first = firstLooks[segment.tag];
-      if (again.bytes == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
-        throw VkzError(ErrorKind::Changed, FileChangedText(paths[segment.tag]), paths[segment.tag]);
-    }
-    writer.Append(part.Packed(), part.bits);
-  });
-  PartFeeder<Part> feeder(ring, display_);
-  for (int32_t i = 0; list_.Count() > 0; ++i) {
-    const ListEntry entry = list_.Entry(0);
-    const FirstLook& first = firstLooks.at(i);
-    const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
-    if (kept != nullptr) {
-      display_.SetStepText(CodingFileStepText(entry.name));
-      display_.Repaint();
-      if (!Unchanged(files_.Stat(entry.path), first.info))
-        throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
-      feeder.Replay(kept, static_cast<uint64_t>(first.info.size), i);
-    } else {
-      inStream = files_.OpenRead(entry.path);
-      display_.SetStepText(CodingFileStepText(entry.name));
-      display_.Repaint();
-      if (!Unchanged(inStream->Info(), first.info))
-        throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
-      const uint64_t size = static_cast<uint64_t>(first.info.size);
-      const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
-      if (read != size || !Unchanged(inStream->Info(), first.info))
-        throw VkzError(ErrorKind::Changed, FileChangedText(entry.path), entry.path);
+      nameBuffer = storedNames_[i];
+      const NameBlock block = MakeNameBlock(nameBuffer);
+      header.Write(block.data(), block.size());
+      const int32_t size = CheckedAdd32(opened.size, 0);
+      WriteInt32(header, size);
+      totalInput = CheckedAdd32(totalInput, size);
       inStream.reset();
     }
-    list_.RemoveFirst();
-    list_.UpdateTotalSize();
+    feeder.Finish();
+    header.Flush();
+    return firstLooks;
   }
-  feeder.Finish();
-  writer.Finish();
-  outputSize = CheckedAdd32(outStream->Size(), 0);
-  outStream->Commit();
-  outStream.reset();
-}
 
-void RunState::FinishCompression(CompressionFigures figures, const std::string& decimalSeparator) {
-  display_.SetStepText(kCompressionDoneStepText);
-  display_.Repaint();
-  figures.ratio = totalInput > 0 ? static_cast<double>(outputSize) / totalInput * 100 : 0;
-  figures.totalInput = totalInput;
-  figures.outputSize = outputSize;
-  huffman.ReleaseTree();
-  display_.SetPosition(display_.Maximum());
-  figures.timeText = CompressionTimeText(ElapsedMilliseconds(startTime, clock_.TimeOfDay()));
-  display_.SetStepText(kCompressionEndStepText);
-  display_.SetStateText(kIdleStateText);
-  display_.EnableMainWindow();
-  display_.ShowMessage(StatisticsMessage(figures, decimalSeparator));
-  display_.SetMinimum(0);
-  display_.SetPosition(display_.Minimum());
+  void DeriveCode() {
+    huffman.FillList();
+    observer_.Step(CompressionStep::BuildingTree);
+    huffman.BuildTree();
+    observer_.Step(CompressionStep::DerivingCode);
+    if (huffman.Root() != nullptr && !IsLeaf(huffman.Root())) nameBuffer.clear();
+    huffman.AssignCodes();
+  }
+
+  CompressionOutcome Statistics() const {
+    CompressionOutcome outcome;
+    outcome.totalInput = totalInput;
+    if (totalInput == 0) return outcome;
+    for (int v = 0; v < 256; ++v) {
+      const double p = static_cast<double>(huffman.freqTable[v]) / totalInput;
+      outcome.averageBits += p * static_cast<double>(huffman.codeTable[v].size());
+      if (huffman.freqTable[v] > 0) {
+        const long double q = static_cast<long double>(huffman.freqTable[v]) / totalInput;
+        outcome.entropy += -(q * std::log(q)) / std::log(2.0L);
+      }
+    }
+    return outcome;
+  }
+
+  void WriteCounts() {
+    uint8_t table[kCountTableSize];
+    for (int v = 0; v < 256; ++v) StoreInt32(table + 4 * v, huffman.freqTable[v]);
+    outStream->Write(table, sizeof table);
+  }
+
+  // A block of the payload went out when its last bit was coded, so when
+  // writing it failed, the inputs whose last bit came before had been coded
+  // whole; those are told as coded, as a run coding byte by byte would have.
+  // Only on this path are a part's inputs weighed in code bits.
+  template <class Part, class Progress, class Report, class WholeUpTo>
+  void ReportCodedBeforeFailedBlock(const Part& part, uint64_t bitsBefore, std::vector<Progress>& progress,
+                                    const Report& reportCoded, const WholeUpTo& wholeUpTo) const {
+    constexpr uint64_t kBlockBits = uint64_t{8} * kBlockSize;
+    const uint64_t failedBlockEnd = (bitsBefore / kBlockBits + 1) * kBlockBits;
+    uint64_t bit = bitsBefore;
+    for (const Segment& segment : part.segments) {
+      for (size_t k = 0; k < segment.size; ++k) bit += huffman.codeTable[segment.data[k]].size();
+      if (bit >= failedBlockEnd) return;
+      progress[segment.tag].coded += segment.size;
+      reportCoded(wholeUpTo());
+    }
+  }
+
+  // Every input is coded again and must be what the first pass counted: the
+  // header and the code were made from those counts. A kept input is what the
+  // first pass counted; it must still look as it did then. An input read
+  // again is counted again, part by part, before it is coded, so a byte value
+  // the first pass never saw, whose code is empty, is refused instead of
+  // coded as nothing; its counts must come out as the first pass's.
+  void WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
+                    ReadBuffers& buffers) {
+    const FastCode code(huffman.codeTable);
+    FastPayloadWriter writer(code, *outStream);
+    struct Progress {
+      uint64_t coded = 0;  // bytes of the input in the payload
+      uint64_t recounted = 0;
+      uint64_t digest = 0;
+    };
+    std::vector<Progress> progress(inputs_.size());
+    size_t nextToReport = 0;
+    uint64_t bitsBefore = 0;  // in the payload before the part being joined
+    // Inputs are coded in order; an empty one is coded as soon as those
+    // before it are.
+    const auto reportCoded = [&](size_t upTo) {
+      for (; nextToReport < upTo; ++nextToReport) observer_.InputCoded(static_cast<int32_t>(nextToReport));
+    };
+    const auto wholeUpTo = [&]() {
+      size_t i = nextToReport;
+      while (i < inputs_.size() && progress[i].coded == static_cast<uint64_t>(firstLooks[i].info.size)) ++i;
+      return i;
+    };
+    using Part = FilePart<EncodingPart>;
+    PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) {
+      for (size_t s = 0; s < part.segments.size(); ++s) {
+        const Segment& segment = part.segments[s];
+        if (static_cast<int>(s) == part.refused) Changed(segment.tag);
+        if (!segment.counted) continue;
+        Progress& again = progress[segment.tag];
+        again.digest += part.digests[s];
+        again.recounted += segment.size;
+        const FirstLook& first = firstLooks[segment.tag];
+        if (again.recounted == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
+          Changed(segment.tag);
+      }
+      try {
+        writer.Append(part.Packed(), part.bits);
+      } catch (const VkzError&) {
+        ReportCodedBeforeFailedBlock(part, bitsBefore, progress, reportCoded, wholeUpTo);
+        throw;
+      }
+      bitsBefore += part.bits;
+      for (const Segment& segment : part.segments) progress[segment.tag].coded += segment.size;
+      reportCoded(wholeUpTo());
+    });
+    PartFeeder<Part> feeder(ring, observer_, 2);
+    for (int32_t i = 0; i <= lastFileIndex; ++i) {
+      const FirstLook& first = firstLooks[i];
+      const uint64_t size = static_cast<uint64_t>(first.info.size);
+      const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
+      if (kept != nullptr) {
+        observer_.InputStarted(i);
+        if (!Unchanged(Look(i), first.info)) Changed(i);
+        feeder.Replay(kept, size, i);
+      } else {
+        inStream = Open(i);
+        observer_.InputStarted(i);
+        if (!Unchanged(inStream->Info(), first.info)) Changed(i);
+        const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
+        if (read != size || !Unchanged(inStream->Info(), first.info)) Changed(i);
+        inStream.reset();
+      }
+    }
+    feeder.Finish();
+    // Every input is coded; the last block goes out after.
+    reportCoded(inputs_.size());
+    writer.Finish();
+    outputSize = CheckedAdd32(outStream->Size(), 0);
+    outStream->Commit();
+    outStream.reset();
+  }
+
+  CompressionRequest& request_;
+  FileSystem& files_;
+  Clock& clock_;
+  CompressionObserver& observer_;
+  const std::vector<PackInput>& inputs_;
+  std::vector<std::string> storedNames_;  // as the name blocks hold them
+  int64_t totalBytes_ = 0;
+
+  // Run state, by the names the format's description gives it.
+  std::unique_ptr<InputFile> inStream;
+  std::unique_ptr<OutputFile> outStream;
+  int32_t lastFileIndex = 0;
+  double startTime = 0;
+  int32_t totalInput = 0;
+  int32_t outputSize = 0;
+  std::string nameBuffer;
+  HuffmanState huffman;  // freqTable, codeTable, nodeList
+};
+
+}  // namespace
+
+CompressionOutcome Compress(CompressionRequest& request, FileSystem& files, Clock& clock,
+                            CompressionObserver& observer) {
+  return CompressionRun(request, files, clock, observer).Run();
 }
 
 }  // namespace vkz

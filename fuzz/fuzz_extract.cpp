@@ -19,12 +19,10 @@
 #include <system_error>
 #include <vector>
 
-#include "archive/run_state.h"
-#include "archive/vector_processing_list.h"
+#include "archive/engine.h"
 #include "core/errors.h"
 #include "fuzz/fuzz_files.h"
 #include "platform/files/posix_file_system.h"
-#include "support/quiet_display.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +30,6 @@ namespace {
 
 constexpr const char* kArchiveName = "input.vkz";
 constexpr const char* kTargetName = "target";
-
-class StillClock : public vkz::Clock {
- public:
-  double TimeOfDay() override { return 0.5; }
-};
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "fuzz_extract: %s\n", what.c_str());
@@ -83,14 +76,15 @@ void CheckScratchRoot(const Scratch& scratch, const uint8_t* data, size_t size) 
     Fail("the archive was changed");
 }
 
-// The stored files at their stored sizes, a later file of a name replacing an
-// earlier one.
-std::map<std::string, uintmax_t> StoredFiles(const vkz::RunState& run) {
-  std::map<std::string, uintmax_t> files;
-  for (size_t i = 0; i < run.storedNames.size(); ++i)
-    files[std::string(run.storedNames.at(i))] = static_cast<uintmax_t>(run.storedSizes.at(i));
-  return files;
-}
+// The stored files at their stored sizes, as the header gave them.
+class StoredFiles : public vkz::ExtractionObserver {
+ public:
+  void HeaderRead(const vkz::ArchiveHeader& header, int64_t /*payloadBytes*/) override {
+    for (size_t i = 0; i < header.storedNames.size(); ++i)
+      sizes[std::string(header.storedNames.at(i))] = static_cast<uintmax_t>(header.storedSizes.at(i));
+  }
+  std::map<std::string, uintmax_t> sizes;
+};
 
 void EmptyTarget(const Scratch& scratch) {
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch.target)) fs::remove_all(entry.path());
@@ -106,15 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!out) Fail("cannot write the archive");
   }
 
-  vkz::test::QuietDisplay display;
-  vkz::VectorProcessingList list({{kArchiveName, "1 KB", scratch.archive.string()}});
   vkz::PosixFileSystem files;
-  StillClock clock;
-  vkz::RunState run(display, list, files, clock);
-  run.targetDir = scratch.target.string();
+  vkz::ExtractionRequest request;
+  request.archivePath = scratch.archive.string();
+  request.targetDir = scratch.target.string();
+  StoredFiles stored;
   bool unpacked = false;
   try {
-    run.Decode();
+    vkz::Extract(request, files, stored);
     unpacked = true;
   } catch (const vkz::VkzError&) {
     // A refusal is an expected outcome; what it leaves behind is checked below.
@@ -122,13 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CheckScratchRoot(scratch, data, size);
   const std::map<std::string, uintmax_t> contents = TargetContents(scratch);
-  if (unpacked) {
-    if (list.Count() != 0) Fail("a whole run left its entry in the list");
-    if (contents != StoredFiles(run)) Fail("the target folder does not hold the stored files at their stored sizes");
-  } else {
-    if (list.Count() != 1) Fail("a refused archive left the list");
-    if (!contents.empty()) Fail("a refused archive left a file in the target folder");
-  }
+  if (unpacked && contents != stored.sizes)
+    Fail("the target folder does not hold the stored files at their stored sizes");
+  if (!unpacked && !contents.empty()) Fail("a refused archive left a file in the target folder");
   EmptyTarget(scratch);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "archive/error_texts.h"
 #include "archive/format.h"
 #include "core/errors.h"
+#include "core/huffman.h"
 #include "run_fixture.h"
 
 namespace vkz::test {
@@ -136,9 +137,8 @@ TEST_F(Corrections, DamagedArchiveLeavesNoneOfItsFilesAndEarlierArchivesStay) {
 }
 
 TEST_F(Corrections, FailedCompressionLeavesAnExistingArchiveAndNoTemporaryFile) {
-  // The payload goes out in blocks of 65,536 bytes as the coded parts are
-  // joined; the parts are joined after the files in them were read, so both
-  // entries have left the list when the first block fails.
+  // The payload goes out in blocks of 65,536 bytes; the first block fails
+  // while b is coded, after a was coded whole: a has left the list, b stays.
   std::string noise(200000, '\0');
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
   const std::vector<std::string> paths = Put({{"a", "abc"}, {"b", noise}});
@@ -149,7 +149,7 @@ TEST_F(Corrections, FailedCompressionLeavesAnExistingArchiveAndNoTemporaryFile) 
     int entriesLeft;
   } cases[] = {
       {"disk full in the header", 100, 2},
-      {"disk full in the payload", 4 + 2 * 260 + 1024 + 100, 0},
+      {"disk full in the payload", 4 + 2 * 260 + 1024 + 100, 1},
   };
   for (const auto& c : cases) {
     files = FaultyFileSystem();

@@ -56,10 +56,11 @@ TEST_F(RunDisplay, ExtractionShowsEveryStepAndAmount) {
       "step Membentuk pohon huffman...", "repaint",
       "pos 2056", "pos 2568",
       "step Menulis hasil nirmampat, arsip:    a.txt", "repaint",
-      "pos 2569", "pos 2569",
-      // The decoder hands its bytes over in blocks, so a later file is opened
-      // after the read its first bits came in, not between the reads.
+      // The empty e.txt begins as a.txt ends, in the one block of the
+      // payload; then the read that finds the end.
+      "pos 2569",
       "step Menulis hasil nirmampat, arsip:    e.txt", "repaint",
+      "pos 2569",
       "step Penirmampatan selesai", "repaint",
       "remove", "total 0 KB",
       "pos 2573",
@@ -206,7 +207,7 @@ TEST_F(RunDisplay, ErrorsInsideARunKeepTheBusyTexts) {
       "step Membentuk pohon huffman...", "repaint",
       "pos 2056", "pos 2568",
       "step Menulis hasil nirmampat, arsip:    a.txt", "repaint",
-      "pos 2569", "pos 2569",
+      "pos 2569",
       "step Menulis hasil nirmampat, arsip:    e.txt", "repaint",
   };
   // clang-format on

@@ -9,6 +9,7 @@
 
 #include "archive/discarding_file_system.h"
 #include "archive/error_texts.h"
+#include "core/huffman.h"
 #include "run_fixture.h"
 
 namespace vkz::test {
