@@ -24,11 +24,12 @@ void IncrementDigits(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
-std::string ExponentForm(const std::string& digits, int exponent) {
+// The user's decimal separator in the mantissa too, as in the fixed form.
+std::string ExponentForm(const std::string& digits, int exponent, const std::string& separator) {
   std::string mantissa = digits.substr(0, 1);
   std::string rest = digits.substr(1);
   while (!rest.empty() && rest.back() == '0') rest.pop_back();
-  if (!rest.empty()) mantissa += "." + rest;
+  if (!rest.empty()) mantissa += separator + rest;
   char tail[16];
   std::snprintf(tail, sizeof tail, "E+%02d", exponent);
   return mantissa + tail;
@@ -78,7 +79,7 @@ std::string FormatFixed(long double value, int decimals, const std::string& sepa
   *end.ptr = '\0';
   std::string digits = std::string(1, text[0]) + std::string(text + 2, kSignificantDigits - 1);
   const int exponent = std::atoi(text + kSignificantDigits + 2);
-  if (exponent >= kSignificantDigits) return sign + ExponentForm(digits, exponent);
+  if (exponent >= kSignificantDigits) return sign + ExponentForm(digits, exponent, separator);
 
   const int pointAt = exponent + 1;  // digits before the decimal point
   std::string whole = pointAt > 0 ? digits.substr(0, pointAt) : "0";

@@ -326,24 +326,6 @@ class CompressionRun {
     outStream->Write(table, sizeof table);
   }
 
-  // A block of the payload went out when its last bit was coded, so when
-  // writing it failed, the inputs whose last bit came before had been coded
-  // whole; those are told as coded, as a run coding byte by byte would have.
-  // Only on this path are a part's inputs weighed in code bits.
-  template <class Part, class Progress, class Report, class WholeUpTo>
-  void ReportCodedBeforeFailedBlock(const Part& part, uint64_t bitsBefore, std::vector<Progress>& progress,
-                                    const Report& reportCoded, const WholeUpTo& wholeUpTo) const {
-    constexpr uint64_t kBlockBits = uint64_t{8} * kBlockSize;
-    const uint64_t failedBlockEnd = (bitsBefore / kBlockBits + 1) * kBlockBits;
-    uint64_t bit = bitsBefore;
-    for (const Segment& segment : part.segments) {
-      for (size_t k = 0; k < segment.size; ++k) bit += huffman.codeTable[segment.data[k]].size();
-      if (bit >= failedBlockEnd) return;
-      progress[segment.tag].coded += segment.size;
-      reportCoded(wholeUpTo());
-    }
-  }
-
   // Every input is coded again and must be what the first pass counted: the
   // header and the code were made from those counts. A kept input is what the
   // first pass counted; it must still look as it did then. An input read
@@ -354,73 +336,167 @@ class CompressionRun {
                     ReadBuffers& buffers) {
     const FastCode code(huffman.codeTable);
     FastPayloadWriter writer(code, *outStream);
-    struct Progress {
-      uint64_t coded = 0;  // bytes of the input in the payload
-      uint64_t recounted = 0;
-      uint64_t digest = 0;
-    };
-    std::vector<Progress> progress(inputs_.size());
-    size_t nextToReport = 0;
-    uint64_t bitsBefore = 0;  // in the payload before the part being joined
-    // Inputs are coded in order; an empty one is coded as soon as those
-    // before it are.
-    const auto reportCoded = [&](size_t upTo) {
-      for (; nextToReport < upTo; ++nextToReport) observer_.InputCoded(static_cast<int32_t>(nextToReport));
-    };
-    const auto wholeUpTo = [&]() {
-      size_t i = nextToReport;
-      while (i < inputs_.size() && progress[i].coded == static_cast<uint64_t>(firstLooks[i].info.size)) ++i;
-      return i;
-    };
+    SecondPass pass(*this, firstLooks, writer);
     using Part = FilePart<EncodingPart>;
-    PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) {
-      for (size_t s = 0; s < part.segments.size(); ++s) {
-        const Segment& segment = part.segments[s];
-        if (static_cast<int>(s) == part.refused) Changed(segment.tag);
-        if (!segment.counted) continue;
-        Progress& again = progress[segment.tag];
-        again.digest += part.digests[s];
-        again.recounted += segment.size;
-        const FirstLook& first = firstLooks[segment.tag];
-        if (again.recounted == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
-          Changed(segment.tag);
-      }
-      try {
-        writer.Append(part.Packed(), part.bits);
-      } catch (const VkzError&) {
-        ReportCodedBeforeFailedBlock(part, bitsBefore, progress, reportCoded, wholeUpTo);
-        throw;
-      }
-      bitsBefore += part.bits;
-      for (const Segment& segment : part.segments) progress[segment.tag].coded += segment.size;
-      reportCoded(wholeUpTo());
-    });
+    PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) { pass.Collect(part); });
     PartFeeder<Part> feeder(ring, observer_, 2);
-    for (int32_t i = 0; i <= lastFileIndex; ++i) {
-      const FirstLook& first = firstLooks[i];
-      const uint64_t size = static_cast<uint64_t>(first.info.size);
-      const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
-      if (kept != nullptr) {
-        observer_.InputStarted(i);
-        if (!Unchanged(Look(i), first.info)) Changed(i);
-        feeder.Replay(kept, size, i);
-      } else {
-        inStream = Open(i);
-        observer_.InputStarted(i);
-        if (!Unchanged(inStream->Info(), first.info)) Changed(i);
-        const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
-        if (read != size || !Unchanged(inStream->Info(), first.info)) Changed(i);
-        inStream.reset();
-      }
+    int32_t current = 0;
+    try {
+      for (; current <= lastFileIndex; ++current) ReadAgain(current, firstLooks[current], cache, feeder);
+      feeder.Finish();
+    } catch (const VkzError&) {
+      pass.Stop(current, current <= lastFileIndex ? &feeder : nullptr);
+      throw;
     }
-    feeder.Finish();
     // Every input is coded; the last block goes out after.
-    reportCoded(inputs_.size());
+    pass.ReportCoded(inputs_.size());
     writer.Finish();
     outputSize = CheckedAdd32(outStream->Size(), 0);
     outStream->Commit();
     outStream.reset();
   }
+
+  template <class Feeder>
+  void ReadAgain(int32_t i, const FirstLook& first, const FirstPassCache& cache, Feeder& feeder) {
+    const uint64_t size = static_cast<uint64_t>(first.info.size);
+    const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
+    if (kept != nullptr) {
+      observer_.InputStarted(i);
+      if (!Unchanged(Look(i), first.info)) Changed(i);
+      feeder.Replay(kept, size, i);
+      return;
+    }
+    inStream = Open(i);
+    observer_.InputStarted(i);
+    if (!Unchanged(inStream->Info(), first.info)) Changed(i);
+    const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);
+    if (read != size || !Unchanged(inStream->Info(), first.info)) Changed(i);
+    inStream.reset();
+  }
+
+  // The coded parts as they come back: checked, joined to the payload, and
+  // each input told as coded once all of its bytes are in. Where the run
+  // stops on an error, it tells the observer at which input, and how far
+  // into it, a run coding one block after the other would have stopped.
+  class SecondPass {
+   public:
+    SecondPass(CompressionRun& run, const std::vector<FirstLook>& firstLooks, FastPayloadWriter& writer)
+        : run_(run), firstLooks_(firstLooks), writer_(writer), progress_(firstLooks.size()) {}
+
+    template <class Part>
+    void Collect(Part& part) {
+      CheckRecount(part);
+      try {
+        writer_.Append(part.Packed(), part.bits);
+      } catch (const VkzError&) {
+        StopAtFailedBlock(part);
+        throw;
+      }
+      bitsBefore_ += part.bits;
+      for (const Segment& segment : part.segments) progress_[segment.tag].coded += segment.size;
+      ReportCoded(WholeUpTo());
+    }
+
+    // Inputs are coded in order; an empty one as soon as those before it are.
+    void ReportCoded(size_t upTo) {
+      for (upTo = std::min(upTo, limit_); next_ < upTo; ++next_) run_.observer_.InputCoded(static_cast<int32_t>(next_));
+    }
+
+    // The run stops at input `current` on the reading side: what was read
+    // before it is coded first, unless that fails first.
+    template <class Feeder>
+    void Stop(int32_t current, Feeder* reading) {
+      if (!stopped_) {
+        limit_ = static_cast<size_t>(current);
+        stopped_ = true;
+        stopIndex_ = current;
+        try {
+          if (reading != nullptr) reading->Finish();
+        } catch (const VkzError&) {
+          // A failure in joining what came before stops the run there instead.
+        }
+      }
+      run_.observer_.Stopped(stopIndex_, stopBytes_);
+    }
+
+   private:
+    template <class Part>
+    void CheckRecount(const Part& part) {
+      for (size_t s = 0; s < part.segments.size(); ++s) {
+        const Segment& segment = part.segments[s];
+        if (static_cast<int>(s) == part.refused) Refuse(part, s);
+        if (!segment.counted) continue;
+        Progress& again = progress_[segment.tag];
+        again.digest += part.digests[s];
+        again.recounted += segment.size;
+        const FirstLook& first = firstLooks_[segment.tag];
+        if (again.recounted == static_cast<uint64_t>(first.info.size) && again.digest != first.countsDigest)
+          Refuse(part, s);
+      }
+    }
+
+    // Segment `s` holds bytes the first pass did not count: its input stops
+    // the run, after the inputs wholly before it.
+    template <class Part>
+    [[noreturn]] void Refuse(const Part& part, size_t s) {
+      const int32_t tag = part.segments[s].tag;
+      for (size_t before = 0; before < s; ++before)
+        progress_[part.segments[before].tag].coded += part.segments[before].size;
+      StopAt(tag, UINT64_MAX);
+      run_.Changed(static_cast<size_t>(tag));
+    }
+
+    // A block of the payload goes out when its last bit is coded, so when
+    // writing it failed, the inputs whose last bit came before had been coded
+    // whole, and the input being coded had been read up to the block holding
+    // the byte of that bit. Only on this path are bytes weighed in code bits.
+    template <class Part>
+    void StopAtFailedBlock(const Part& part) {
+      constexpr uint64_t kBlockBits = uint64_t{8} * kBlockSize;
+      const uint64_t failedBlockEnd = (bitsBefore_ / kBlockBits + 1) * kBlockBits;
+      uint64_t bit = bitsBefore_;
+      for (const Segment& segment : part.segments) {
+        const uint64_t start = progress_[segment.tag].coded;
+        for (size_t k = 0; k < segment.size; ++k) {
+          bit += run_.huffman.codeTable[segment.data[k]].size();
+          if (bit >= failedBlockEnd) return StopAt(segment.tag, start + k + 1);
+        }
+        progress_[segment.tag].coded += segment.size;
+      }
+      StopAt(static_cast<int32_t>(WholeUpTo()), UINT64_MAX);
+    }
+
+    void StopAt(int32_t index, uint64_t bytes) {
+      ReportCoded(WholeUpTo());
+      stopped_ = true;
+      stopIndex_ = index;
+      stopBytes_ = bytes;
+      limit_ = 0;  // nothing more is coded
+    }
+
+    size_t WholeUpTo() const {
+      size_t i = next_;
+      while (i < progress_.size() && progress_[i].coded == static_cast<uint64_t>(firstLooks_[i].info.size)) ++i;
+      return i;
+    }
+
+    struct Progress {
+      uint64_t coded = 0;  // bytes of the input in the payload
+      uint64_t recounted = 0;
+      uint64_t digest = 0;
+    };
+
+    CompressionRun& run_;
+    const std::vector<FirstLook>& firstLooks_;
+    FastPayloadWriter& writer_;
+    std::vector<Progress> progress_;
+    size_t next_ = 0;          // the first input not yet told as coded
+    size_t limit_ = SIZE_MAX;  // none at or after it is told
+    uint64_t bitsBefore_ = 0;  // in the payload before the part being joined
+    bool stopped_ = false;
+    int32_t stopIndex_ = 0;
+    uint64_t stopBytes_ = UINT64_MAX;  // how far into it; all that was read
+  };
 
   CompressionRequest& request_;
   FileSystem& files_;

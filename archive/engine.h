@@ -67,6 +67,9 @@ class CompressionObserver {
   // Pass 2: every byte of the input is in the payload. Comes in input order,
   // possibly well after the input's reads.
   virtual void InputCoded(int32_t /*index*/) {}
+  // Pass 2 stopped on an error at input `index`, of which the first `bytes`
+  // had been read (all that was read, when more than was).
+  virtual void Stopped(int32_t /*index*/, uint64_t /*bytes*/) {}
   virtual void Finished(const CompressionOutcome&) {}
 };
 

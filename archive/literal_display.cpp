@@ -59,16 +59,33 @@ void LiteralCompressionDisplay::InputCounted(int32_t index) { StepText(CountedFi
 
 void LiteralCompressionDisplay::InputStarted(int32_t index) { held_.push_back({index, true, 0}); }
 
-// The coded input is the first one listed: those before it have left.
-void LiteralCompressionDisplay::InputCoded(int32_t index) {
+// The calls held for inputs up to `index`, the bar steps of `index` itself
+// up to the read that brought its `bytes`-th byte. The input shown is the
+// first one listed: those before it have left.
+void LiteralCompressionDisplay::ShowHeldOf(int32_t index, uint64_t bytes) {
+  uint64_t read = 0;
   for (; !held_.empty() && held_.front().index <= index; held_.pop_front()) {
-    if (held_.front().text)
+    const Held& held = held_.front();
+    if (held.text) {
       StepText(CodingFileStepText(list_.Entry(0).name));
-    else
-      Advance(display_, static_cast<int64_t>(held_.front().bytes));
+    } else if (held.index < index || read < bytes) {
+      Advance(display_, static_cast<int64_t>(held.bytes));
+      read += held.bytes;
+    }
   }
+}
+
+void LiteralCompressionDisplay::InputCoded(int32_t index) {
+  ShowHeldOf(index, UINT64_MAX);
   list_.RemoveFirst();
   list_.UpdateTotalSize();
+}
+
+// The run stopped in `index`: its step text and reads as far as it got stay
+// on the display, with it and the inputs after it still listed.
+void LiteralCompressionDisplay::Stopped(int32_t index, uint64_t bytes) {
+  ShowHeldOf(index, bytes);
+  held_.clear();
 }
 
 void LiteralCompressionDisplay::Finished(const CompressionOutcome& outcome) {

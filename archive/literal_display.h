@@ -26,6 +26,7 @@ class LiteralCompressionDisplay : public CompressionObserver {
   void InputCounted(int32_t index) override;
   void InputStarted(int32_t index) override;
   void InputCoded(int32_t index) override;
+  void Stopped(int32_t index, uint64_t bytes) override;
   void Finished(const CompressionOutcome& outcome) override;
 
  private:
@@ -39,6 +40,7 @@ class LiteralCompressionDisplay : public CompressionObserver {
   };
 
   void StepText(const std::string& text);
+  void ShowHeldOf(int32_t index, uint64_t bytes);
 
   ProgressDisplay& display_;
   ProcessingList& list_;

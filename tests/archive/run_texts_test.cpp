@@ -32,6 +32,7 @@ TEST(FormatFixed, RoundsToEightSignificantDigitsThenToTheDecimals) {
       {99999999.4L, 2, ".", "99999999.00"},
       {123456789.0L, 2, ".", "1.2345679E+08"},
       {1e9L, 2, ".", "1E+09"},
+      {123456789.0L, 2, ",", "1,2345679E+08"},
   };
   // clang-format on
   for (const auto& c : cases)
