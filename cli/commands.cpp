@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "archive/engine.h"
 #include "archive/format.h"
-#include "archive/run_state.h"
-#include "archive/total_size.h"
+#include "cli/run_progress.h"
 
 namespace vkz::cli {
 namespace {
@@ -33,26 +33,6 @@ bool RunCommand(const Invocation& invocation, TerminalDisplay& display) {
   return true;
 }
 
-VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files) {
-  int64_t regularBytes = 0;
-  return ListOf(paths, files, regularBytes);
-}
-
-VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files, int64_t& regularBytes) {
-  std::vector<ListEntry> entries;
-  entries.reserve(paths.size());
-  regularBytes = 0;
-  for (const std::string& path : paths) {
-    const FileInfo info = files.Stat(path);
-    const int64_t size = info.kind == FileKind::Regular ? info.size : 0;
-    regularBytes += size;
-    entries.push_back({BareFileName(path), FileSizeText(size), path});
-  }
-  VectorProcessingList list(std::move(entries));
-  list.UpdateTotalSize();
-  return list;
-}
-
 void PrintRunMessage(const Invocation& invocation, const std::string& message, bool dataOnStdout) {
   if (invocation.quiet || message.empty() || (dataOnStdout && !invocation.verbose)) return;
   std::fprintf(dataOnStdout ? stderr : stdout, "%s\n", WithLineFeeds(message).c_str());
@@ -63,14 +43,14 @@ bool ReadsStdin(const Invocation& invocation) {
   return std::find(invocation.operands.begin(), archives, kStandardStream) != archives;
 }
 
-void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation, TerminalDisplay& display,
-               Clock& clock) {
-  VectorProcessingList list = ListOf({path}, files);
-  display.MeasureBytes(files.Stat(path).size, 1);
-  RunState run(display, list, files, clock);
-  run.targetDir = invocation.targetDir;
-  run.workerCount = invocation.workerCount;
-  run.Decode();
+void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation, TerminalDisplay& display) {
+  ExtractionRequest request;
+  request.archivePath = path;
+  request.targetDir = invocation.targetDir;
+  request.workers = invocation.workerCount;
+  ExtractionProgress progress(display);
+  vkz::Extract(request, files, progress);
+  display.ClearLine();
 }
 
 }  // namespace vkz::cli

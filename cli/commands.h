@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "archive/file_system.h"
-#include "archive/vector_processing_list.h"
 #include "cli/command_line.h"
 #include "cli/terminal_display.h"
 
@@ -21,12 +20,6 @@ bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display);
 bool List(const Invocation& invocation, TerminalDisplay& display);
 bool Test(const Invocation& invocation, TerminalDisplay& display);
 
-// Entries as the window lists them: the file's own name, its size in KB
-// rounded up, its whole path. `regularBytes` gets the sizes of the regular
-// files added up, from the same look at each file.
-VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files);
-VectorProcessingList ListOf(const std::vector<std::string>& paths, const FileSystem& files, int64_t& regularBytes);
-
 // The run's final message: on standard output; when that carries data
 // (`dataOnStdout`), on standard error with -v only; never with -q.
 void PrintRunMessage(const Invocation& invocation, const std::string& message, bool dataOnStdout);
@@ -35,8 +28,8 @@ void PrintRunMessage(const Invocation& invocation, const std::string& message, b
 bool ReadsStdin(const Invocation& invocation);
 
 // One extraction run over the archive `path` into the invocation's target
-// folder; the display counts the archive's bytes.
-void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation, TerminalDisplay& display,
-               Clock& clock);
+// folder (or where `files` puts a group's files); the display counts the
+// archive's bytes.
+void DecodeOne(FileSystem& files, const std::string& path, const Invocation& invocation, TerminalDisplay& display);
 
 }  // namespace vkz::cli

@@ -2,11 +2,13 @@
 // one) or onto standard output.
 #include <unistd.h>
 
-#include "archive/progress_range.h"
-#include "archive/run_state.h"
+#include "archive/display_texts.h"
+#include "archive/engine.h"
+#include "archive/format.h"
 #include "cli/commands.h"
 #include "cli/folder_walk.h"
 #include "cli/reports.h"
+#include "cli/run_progress.h"
 #include "cli/stdout_outputs.h"
 #include "core/errors.h"
 #include "platform/files/locale_separator.h"
@@ -15,10 +17,6 @@
 
 namespace vkz::cli {
 namespace {
-
-// The archive path the run makes of the name "-" (".vkz" appended), which
-// stands for standard output.
-constexpr const char* kStdoutArchivePath = "-.vkz";
 
 // Why an entry below a folder is left out. A link is named even under -q:
 // what it points to could be what the user meant to pack.
@@ -52,17 +50,28 @@ std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSys
   return paths;
 }
 
-// vkz c - a >> a would read the archive it writes. A file named "-.vkz" is a
-// file, not standard output.
-void CheckNotStdout(std::vector<std::string>& paths, const FileSystem& files) {
-  const FileInfo standardOutput = files.Stat(kStdoutArchivePath);
-  for (std::string& path : paths) {
-    if (path == kStdoutArchivePath) path = "./" + path;
+// vkz c - a >> a would read the archive it writes.
+void CheckNotStdout(const std::vector<std::string>& paths, const FileSystem& files) {
+  const FileInfo standardOutput = StandardOutputInfo();
+  for (const std::string& path : paths)
     if (SameFile(files.Stat(path), standardOutput))
       throw VkzError("File \"" + path +
                      "\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke "
                      "file yang dimampatkan");
-  }
+}
+
+std::string ArchivePathFor(const std::string& name) { return HasExtension(name, "vkz") ? name : name + ".vkz"; }
+
+// The statistics message of the window, from the run's figures.
+std::string StatisticsOf(const CompressionOutcome& outcome) {
+  CompressionFigures figures;
+  figures.timeText = CompressionTimeText(outcome.milliseconds);
+  figures.ratio = outcome.ratio;
+  figures.totalInput = outcome.totalInput;
+  figures.outputSize = outcome.outputSize;
+  figures.averageBits = outcome.averageBits;
+  figures.entropy = outcome.entropy;
+  return StatisticsMessage(figures, LocaleDecimalSeparator());
 }
 
 }  // namespace
@@ -72,21 +81,26 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   const bool toStdout = archive == kStandardStream;
   if (toStdout && ::isatty(STDOUT_FILENO))
     throw VkzError("Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa");
-  PosixFileSystem disk(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse,
-                       invocation.sync ? Durability::Sync : Durability::NoSync);
-  StdoutArchiveFileSystem standardOutput(disk, kStdoutArchivePath);
-  FileSystem& files = toStdout ? static_cast<FileSystem&>(standardOutput) : disk;
-
-  std::vector<std::string> paths = FilesToPack(invocation, files, display);
+  PosixFileSystem files(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse,
+                        invocation.sync ? Durability::Sync : Durability::NoSync);
+  const std::vector<std::string> paths = FilesToPack(invocation, files, display);
   if (toStdout) CheckNotStdout(paths, files);
-  int64_t totalBytes = 0;
-  VectorProcessingList list = ListOf(paths, files, totalBytes);
-  display.MeasureBytes(totalBytes, kCompressionPasses);
+
+  CompressionRequest request;
+  request.archivePath = toStdout ? std::string(kStandardStream) : ArchivePathFor(archive);
+  if (toStdout) request.stream = StandardOutputArchive();
+  std::vector<std::string> names;
+  request.inputs.reserve(paths.size());
+  for (const std::string& path : paths) {
+    request.inputs.push_back({path, BareFileName(path), {}});
+    names.push_back(request.inputs.back().storedName);
+  }
+  request.workers = invocation.workerCount;
+  CompressionProgress progress(display, std::move(names));
   SystemClock clock;
-  RunState run(display, list, files, clock);
-  run.workerCount = invocation.workerCount;
-  run.Encode(toStdout ? kStandardStream : archive, LocaleDecimalSeparator());
-  PrintRunMessage(invocation, display.Message(), toStdout);
+  vkz::Compress(request, files, clock, progress);
+  display.ClearLine();
+  PrintRunMessage(invocation, StatisticsOf(progress.Outcome()), toStdout);
   return true;
 }
 

@@ -34,7 +34,7 @@ bool Extract(const Invocation& invocation, TerminalDisplay& display) {
   bool allDone = true;
   for (const std::string& path : invocation.operands) {
     try {
-      DecodeOne(files, path, invocation, display, clock);
+      DecodeOne(files, path, invocation, display);
     } catch (const VkzError& error) {
       ReportForArchive(display, path, error);
       allDone = false;
@@ -42,11 +42,8 @@ bool Extract(const Invocation& invocation, TerminalDisplay& display) {
   }
   if (!allDone) return false;
   // One message for all: the time of the whole command.
-  if (invocation.operands.size() == 1)
-    PrintRunMessage(invocation, display.Message(), false);
-  else
-    PrintRunMessage(invocation,
-                    ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))), false);
+  PrintRunMessage(invocation, ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))),
+                  false);
   return true;
 }
 
@@ -57,10 +54,11 @@ bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display) {
   StdoutExtractionFileSystem files(
       input, std::vector<std::string>(invocation.operands.begin() + 1, invocation.operands.end()));
   SystemClock clock;
+  const double startTime = clock.TimeOfDay();
   // What stdio holds must go out before the files' bytes do.
   std::fflush(stdout);
   try {
-    DecodeOne(files, archive, invocation, display, clock);
+    DecodeOne(files, archive, invocation, display);
   } catch (const VkzError& error) {
     ReportForArchive(display, archive, error);
     return false;
@@ -74,7 +72,8 @@ bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display) {
     Report(display, text += "\"");
     allFound = false;
   }
-  PrintRunMessage(invocation, display.Message(), true);
+  PrintRunMessage(invocation, ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))),
+                  true);
   return allFound;
 }
 

@@ -38,8 +38,9 @@ class StdoutFile : public OutputFile {
 
 }  // namespace
 
-FileInfo StdoutArchiveFileSystem::Stat(const std::string& path) const {
-  if (path != archivePath_) return inner_.Stat(path);
+std::unique_ptr<OutputFile> StandardOutputArchive() { return std::make_unique<StdoutFile>(); }
+
+FileInfo StandardOutputInfo() {
   struct stat st {};
   if (::fstat(STDOUT_FILENO, &st) != 0) return {};
   FileInfo info;
@@ -47,15 +48,6 @@ FileInfo StdoutArchiveFileSystem::Stat(const std::string& path) const {
   info.device = static_cast<uint64_t>(st.st_dev);
   info.inode = static_cast<uint64_t>(st.st_ino);
   return info;
-}
-
-void StdoutArchiveFileSystem::CheckReplaceable(const std::string& path) const {
-  if (path != archivePath_) inner_.CheckReplaceable(path);
-}
-
-std::unique_ptr<OutputFile> StdoutArchiveFileSystem::Create(const std::string& path) {
-  if (path != archivePath_) return inner_.Create(path);
-  return std::make_unique<StdoutFile>();
 }
 
 // Writes the wanted files out as they come and discards the rest: extraction

@@ -11,24 +11,11 @@
 
 namespace vkz::cli {
 
-// The archive the run creates at `archivePath` goes to standard output. That
-// path's Stat tells what standard output is, so that a listed file that is
-// standard output itself (vkz c - a > a) is refused as the archive.
-class StdoutArchiveFileSystem : public FileSystem {
- public:
-  StdoutArchiveFileSystem(FileSystem& inner, std::string archivePath)
-      : inner_(inner), archivePath_(std::move(archivePath)) {}
-
-  FileInfo Stat(const std::string& path) const override;
-  std::unique_ptr<InputFile> OpenRead(const std::string& path) override { return inner_.OpenRead(path); }
-  void CheckReplaceable(const std::string& path) const override;
-  std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override { return inner_.CreateGroup(folder); }
-
- private:
-  FileSystem& inner_;
-  std::string archivePath_;
-};
+// The archive of `vkz c -`: written to standard output as the run writes it.
+std::unique_ptr<OutputFile> StandardOutputArchive();
+// What standard output is, so that a listed file that is standard output
+// itself (vkz c - a > a) is refused.
+FileInfo StandardOutputInfo();
 
 // Extraction to standard output: the stored files named in `names` (all when
 // it is empty), one after the other in archive order; the others and all

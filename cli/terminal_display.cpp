@@ -70,28 +70,23 @@ std::string ProgressFigures(int64_t doneBytes, int64_t totalBytes, double second
   return figures;
 }
 
-void TerminalDisplay::FollowBar() {
-  if (paused_) return;
-  if (Percent() != shownPercent_ || (live_ && totalBytes_ > 0 && Clock::now() - lastDraw_ >= kRedrawEvery)) Draw();
-}
-
-void TerminalDisplay::Repaint() {
-  paused_ = false;
-  shownState_ = state_;
-  shownStep_ = step_;
+void TerminalDisplay::Begin(const std::string& state, int64_t totalBytes) {
+  state_ = state;
+  step_.clear();
+  doneBytes_ = 0;
+  totalBytes_ = totalBytes;
+  start_ = Clock::now();
   Draw();
 }
 
-void TerminalDisplay::ShowMessage(const std::string& text) {
-  ClearLine();
-  paused_ = true;
-  message_ = text;
+void TerminalDisplay::SetStep(const std::string& text) {
+  step_ = text;
+  Draw();
 }
 
-void TerminalDisplay::MeasureBytes(int64_t totalBytes, int unitsPerByte) {
-  totalBytes_ = totalBytes;
-  unitsPerByte_ = std::max(unitsPerByte, 1);
-  start_ = Clock::now();
+void TerminalDisplay::AddBytes(int64_t bytes) {
+  doneBytes_ += bytes;
+  if (Percent() != shownPercent_ || (live_ && Clock::now() - lastDraw_ >= kRedrawEvery)) Draw();
 }
 
 void TerminalDisplay::ClearLine() {
@@ -102,19 +97,8 @@ void TerminalDisplay::ClearLine() {
 }
 
 int TerminalDisplay::Percent() const {
-  const int64_t range = int64_t{Maximum()} - Minimum();
-  if (range <= 0) return 0;
-  return static_cast<int>((int64_t{Position()} - Minimum()) * 100 / range);
-}
-
-// The bar's steps as bytes, never past the total: a few steps of each run
-// stand for work, not for bytes.
-std::string TerminalDisplay::Figures() const {
-  if (totalBytes_ <= 0) return "";
-  const int64_t steps = std::max<int64_t>(int64_t{Position()} - Minimum(), 0);
-  const int64_t done = std::min(steps / unitsPerByte_, totalBytes_);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-  return ProgressFigures(done, totalBytes_, seconds, separator_) + "  ";
+  if (totalBytes_ <= 0) return 0;
+  return static_cast<int>(std::min(doneBytes_, totalBytes_) * 100 / totalBytes_);
 }
 
 // Two lines: the state text, then the bar with the figures and the step
@@ -125,13 +109,18 @@ void TerminalDisplay::Draw() {
   if (!live_) return;
   lastDraw_ = Clock::now();
   const size_t width = static_cast<size_t>(TerminalWidth(terminal_)) - 1;
-  std::string state = PrintableText(Trimmed(shownState_));
+  std::string state = PrintableText(Trimmed(state_));
   CutToWidth(state, width);
   const int filled = shownPercent_ * kBarWidth / 100;
   // Built by appending: gcc 12 warns falsely about "[" + std::string(...).
   std::string progress(1, '[');
   progress.append(filled, '#').append(kBarWidth - filled, ' ').append("] ");
-  progress += std::to_string(shownPercent_) + "%  " + Figures() + PrintableText(Trimmed(shownStep_));
+  progress += std::to_string(shownPercent_) + "%  ";
+  if (totalBytes_ > 0) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    progress += ProgressFigures(std::min(doneBytes_, totalBytes_), totalBytes_, seconds, separator_) + "  ";
+  }
+  progress += PrintableText(Trimmed(step_));
   CutToWidth(progress, width);
   const std::string moveBack = drawn_ ? "\r\033[F" : "";
   std::fputs((moveBack + "\033[K" + state + "\n\033[K" + progress).c_str(), terminal_);

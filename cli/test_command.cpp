@@ -9,7 +9,6 @@
 #include "cli/stdin_archive.h"
 #include "core/errors.h"
 #include "platform/files/posix_file_system.h"
-#include "platform/files/system_clock.h"
 
 namespace vkz::cli {
 
@@ -17,11 +16,10 @@ bool Test(const Invocation& invocation, TerminalDisplay& display) {
   PosixFileSystem disk;
   StdinArchiveFileSystem input(disk, ReadsStdin(invocation));
   DiscardingFileSystem files(input);
-  SystemClock clock;
   bool allWhole = true;
   for (const std::string& path : invocation.operands) {
     try {
-      DecodeOne(files, path, invocation, display, clock);
+      DecodeOne(files, path, invocation, display);
       // The format has no checksum: this is all that can be said.
       if (!invocation.quiet) std::printf("%s: ukuran dan jumlah byte sesuai\n", EscapedName(path).c_str());
     } catch (const VkzError& error) {
