@@ -43,7 +43,7 @@ void Report(TerminalDisplay& display, const std::string& text) {
 
 void ReportForArchive(TerminalDisplay& display, const std::string& archivePath, const VkzError& error) {
   const std::string text = TextOf(error);
-  const bool named = error.path() == archivePath || text.find("\"" + archivePath + "\"") != std::string::npos;
+  const bool named = error.path() == archivePath;
   Report(display, named ? text : archivePath + ": " + text);
 }
 

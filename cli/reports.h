@@ -14,7 +14,7 @@ std::string TextOf(const VkzError& error);
 void Report(TerminalDisplay& display, const std::string& text);
 
 // An archive's failure among several: the archive's path in front, unless the
-// text names it already.
+// error concerns the archive itself, whose texts name it.
 void ReportForArchive(TerminalDisplay& display, const std::string& archivePath, const VkzError& error);
 
 }  // namespace vkz::cli
