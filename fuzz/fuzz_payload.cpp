@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "fuzz/fuzz_input.h"

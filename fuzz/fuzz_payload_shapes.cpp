@@ -41,7 +41,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 #include "core/byte_count.h"
 #include "core/fast_bits.h"
 #include "core/fast_coder.h"

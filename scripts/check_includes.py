@@ -6,7 +6,7 @@
 Every #include "..." of every source is resolved as the compiler would (beside
 the including file first, then from the source root) and the arrow from the
 including file's layer to the included file's layer is checked against the
-arrows below. Includes that resolve to no file of ours (system headers, the
+arrows of layers.txt. Includes that resolve to no file of ours (system headers, the
 files moc generates) are not arrows. Each forbidden arrow is printed as
 file:line: from -> to ("include"); the exit status is 1 if there was one.
 """
@@ -14,21 +14,23 @@ import os
 import re
 import sys
 
-# Layer -> the layers it may include besides itself. Longest folder first
-# wins, so ui/browser is not part of ui.
-ALLOWED = {
-    "core": set(),
-    "archive": {"core"},
-    "platform/files": {"archive", "core"},
-    "platform/shell": set(),
-    "ui/browser": {"platform/shell", "core"},
-    "ui": {"ui/browser", "platform/shell", "platform/files", "archive", "core"},
-    "cli": {"archive", "core", "platform/files"},
-}
-# Single headers a layer may include although their layer is not allowed.
-ALLOWED_HEADERS = {
-    "platform/shell": {"core/errors.h"},
-}
+
+
+def read_layers(root):
+    """Layer -> (the layers it may include besides itself, single headers it may include)."""
+    layers = {}
+    with open(os.path.join(root, "layers.txt"), encoding="utf-8") as text:
+        for line in text:
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            head, _, allowed = line.partition(":")
+            layer = head.split()[0]
+            entries = allowed.split()
+            layers[layer] = ({e for e in entries if not e.endswith(".h")}, {e for e in entries if e.endswith(".h")})
+    return layers
+
+
 # Folders that may include any layer: they exist to test, measure and draw.
 FREE = ("tests", "bench", "fuzz", "tools")
 
@@ -36,9 +38,9 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def layer_of(relative):
+def layer_of(relative, layers):
     """The layer (or free folder) a path relative to the root belongs to."""
-    for folder in sorted(list(ALLOWED) + list(FREE), key=len, reverse=True):
+    for folder in sorted(list(layers) + list(FREE), key=len, reverse=True):
         if relative == folder or relative.startswith(folder + "/"):
             return folder
     return None
@@ -69,12 +71,13 @@ def resolve(root, including, included):
 
 
 def check(root):
+    layers = read_layers(root)
     faults = []
     for source in sources(root):
-        layer = layer_of(source)
+        layer = layer_of(source, layers)
         if layer is None:
             if source.count("/") > 0:
-                faults.append(f"{source}: in no layer; give its folder a place in check_includes.py")
+                faults.append(f"{source}: in no layer; give its folder a place in layers.txt")
             continue
         if layer in FREE:
             continue
@@ -86,8 +89,9 @@ def check(root):
                 target = resolve(root, source, match.group(1))
                 if target is None:
                     continue
-                to = layer_of(target)
-                if to == layer or to in ALLOWED[layer] or target in ALLOWED_HEADERS.get(layer, ()):
+                to = layer_of(target, layers)
+                allowed, headers = layers[layer]
+                if to == layer or to in allowed or target in headers:
                     continue
                 faults.append(f'{source}:{number}: {layer} -> {to or target} ("{match.group(1)}")')
     return faults

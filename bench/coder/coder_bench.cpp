@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 #include "bench_inputs.h"
 #include "core/byte_count.h"
 #include "core/fast_coder.h"

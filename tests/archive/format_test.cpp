@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 #include "support/memory_streams.h"
 
 namespace vkz::test {

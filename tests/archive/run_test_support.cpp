@@ -9,7 +9,7 @@
 
 #include "archive/error_texts.h"
 #include "archive/format.h"
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 #include "archive/total_size.h"
 #include "core/errors.h"
 #include "support/memory_streams.h"

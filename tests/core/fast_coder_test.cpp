@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 #include "core/byte_count.h"
 #include "core/part_coding.h"
 #include "support/memory_streams.h"

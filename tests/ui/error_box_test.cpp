@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "support/qt/dialog_script.h"
 #include "support/qt/window_test_main.h"
+#include "ui/browser/shown_errors.h"
 #include "ui/support/vorkel_application.h"
 #include "ui/windows/error_box.h"
 #include "ui/windows/windows.h"
@@ -49,8 +50,9 @@ class ErrorBoxTest : public QObject {
   void errorInAHandlerIsShownInTheErrorBox() {
     DialogScript dialogs(QMessageBox::Ok);
     QPushButton button;
-    connect(&button, &QPushButton::clicked,
-            [] { throw vkz::VkzError("Cannot open file \"a.vkz\". No such file or directory"); });
+    connect(&button, &QPushButton::clicked, [] {
+      vkz::browser::ShowingErrors([] { throw vkz::VkzError("Cannot open file \"a.vkz\". No such file or directory"); });
+    });
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(dialogs.boxes.size(), size_t{1});
     const SeenBox& box = dialogs.boxes.front();
@@ -79,9 +81,11 @@ class ErrorBoxTest : public QObject {
     DialogScript dialogs(QMessageBox::Ok);
     QPushButton button;
     connect(&button, &QPushButton::clicked, [kind] {
-      if (kind == 0) throw std::runtime_error("Stream write error");
-      if (kind == 1) throw std::bad_alloc();
-      throw 42;
+      vkz::browser::ShowingErrors([kind] {
+        if (kind == 0) throw std::runtime_error("Stream write error");
+        if (kind == 1) throw std::bad_alloc();
+        throw 42;
+      });
     });
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(dialogs.boxes.size(), size_t{1});
@@ -91,7 +95,7 @@ class ErrorBoxTest : public QObject {
   void eventLoopKeepsRunningAfterAnError() {
     DialogScript dialogs(QMessageBox::Ok);
     bool later = false;
-    QTimer::singleShot(0, [] { throw vkz::VkzError(vkz::kIntegerOverflow); });
+    QTimer::singleShot(0, [] { vkz::browser::ShowingErrors([] { throw vkz::VkzError(vkz::kIntegerOverflow); }); });
     QTimer::singleShot(20, [&] {
       later = true;
       QCoreApplication::exit(7);

@@ -14,7 +14,7 @@
 #include "ui/support/modal_dialogs.h"
 #include "ui/support/vorkel_application.h"
 #include "ui/windows/main_window.h"
-#include "ui/windows/message_boxes.h"
+#include "ui/support/message_boxes.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/tentang_vorkel.h"
 #include "ui/windows/windows.h"

@@ -8,6 +8,7 @@
 #include "ui/browser/item_actions.h"
 #include "ui/browser/name_edit_delegate.h"
 #include "ui/browser/rename_error.h"
+#include "ui/browser/shown_errors.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/browser/update_guard.h"
@@ -259,7 +260,7 @@ void TShellListView::activateRow(int row) {
   if (item->isFolder()) {
     changeFolder(TShellFolder::fromAbsoluteId(item->absoluteId()));
   } else {
-    OpenItem(*item);
+    ShowingErrors([&] { OpenItem(*item); });
   }
 }
 
@@ -316,9 +317,11 @@ void TShellListView::runItemVerb(const std::shared_ptr<TShellFolder>& item, cons
     if (!readOnly_ && row >= 0) edit(model_->index(row, 0));
     return;
   }
-  const shell::VerbResult result = RunItemVerb(this, *item, verb);
-  if (result.done && (verb == QLatin1String("delete") || verb == QLatin1String("paste"))) reread();
-  ReportProblem(result);
+  ShowingErrors([&] {
+    const shell::VerbResult result = RunItemVerb(this, *item, verb);
+    if (result.done && (verb == QLatin1String("delete") || verb == QLatin1String("paste"))) reread();
+    ReportProblem(result);
+  });
 }
 
 void TShellListView::commitData(QWidget* editor) {
@@ -327,8 +330,10 @@ void TShellListView::commitData(QWidget* editor) {
 
 void TShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTreeView::closeEditor(editor, hint);
-  rename_.closed([this](const std::shared_ptr<TShellFolder>& item, const QString& name) { renameItem(item, name); },
-                 [this] { reread(); });
+  ShowingErrors([this] {
+    rename_.closed([this](const std::shared_ptr<TShellFolder>& item, const QString& name) { renameItem(item, name); },
+                   [this] { reread(); });
+  });
 }
 
 bool TShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -10,6 +10,7 @@
 #include "ui/browser/name_edit_delegate.h"
 #include "ui/browser/node_icon.h"
 #include "ui/browser/rename_error.h"
+#include "ui/browser/shown_errors.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/update_guard.h"
@@ -268,17 +269,19 @@ void TShellTreeView::runVerb(ShellTreeNode* node, const QString& verb) {
     return;
   }
   FinishEdit(*this);
-  // The verb may run an event loop (the properties dialog, an error box):
-  // the node is found again afterwards.
-  const shell::VerbResult result = RunItemVerb(this, *item, verb);
-  node = findNode(item->absoluteId());
-  if (result.done && node && verb == QLatin1String("delete")) {
-    const QString path = shell::PathOf(item->absoluteId());
-    if (!path.isEmpty() && !shell::PathExists(path)) delete node;
-  } else if (result.done && node && verb == QLatin1String("paste")) {
-    rebuildNode(node);
-  }
-  ReportProblem(result);
+  ShowingErrors([&] {
+    // The verb may run an event loop (the properties dialog, an error box):
+    // the node is found again afterwards.
+    const shell::VerbResult result = RunItemVerb(this, *item, verb);
+    ShellTreeNode* again = findNode(item->absoluteId());
+    if (result.done && again && verb == QLatin1String("delete")) {
+      const QString path = shell::PathOf(item->absoluteId());
+      if (!path.isEmpty() && !shell::PathExists(path)) delete again;
+    } else if (result.done && again && verb == QLatin1String("paste")) {
+      rebuildNode(again);
+    }
+    ReportProblem(result);
+  });
 }
 
 bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -293,8 +296,10 @@ void TShellTreeView::commitData(QWidget* editor) {
 
 void TShellTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTreeWidget::closeEditor(editor, hint);
-  rename_.closed([this](const shell::ItemIdList& id, const QString& name) { renameNode(findNode(id), name); },
-                 [this] { folderChanged(); });
+  ShowingErrors([this] {
+    rename_.closed([this](const shell::ItemIdList& id, const QString& name) { renameNode(findNode(id), name); },
+                   [this] { folderChanged(); });
+  });
 }
 
 }  // namespace vkz::browser

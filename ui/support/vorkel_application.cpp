@@ -1,26 +1,24 @@
 #include "ui/support/vorkel_application.h"
 
+#include <cstdlib>
 #include <exception>
-#include <new>
-
-#include "archive/error_texts.h"
-#include "ui/windows/error_box.h"
+#include <iostream>
 
 namespace vkz::ui {
 
 VorkelApplication::VorkelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+// Every handler that can fail shows its error itself; one that reaches here
+// is a fault of the program, and going on after it is undefined.
 bool VorkelApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::bad_alloc&) {
-    ShowErrorBox(QString::fromLatin1(kOutOfMemory));
   } catch (const std::exception& error) {
-    ShowErrorBox(QString::fromUtf8(error.what()));
+    std::cerr << "kompresi-vorkel: an error escaped an event handler: " << error.what() << std::endl;
   } catch (...) {
-    ShowErrorBox(QString::fromLatin1(kUnknownError));
+    std::cerr << "kompresi-vorkel: an error escaped an event handler" << std::endl;
   }
-  return false;
+  std::abort();
 }
 
 }  // namespace vkz::ui

@@ -3,8 +3,8 @@
 
 namespace vkz::ui {
 
-// The application object. Every exception that escapes an event handler ends
-// that handler and is shown in the error box; the program keeps running.
+// The application object. Event handlers show their own errors; one that
+// escapes to the event loop anyway is logged and ends the program.
 class VorkelApplication : public QApplication {
   Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "ui/windows/message_boxes.h"
+#include "ui/support/message_boxes.h"
 
 namespace vkz::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/windows/command_warnings.h"
 
-#include "ui/windows/message_boxes.h"
+#include "ui/support/message_boxes.h"
 
 namespace vkz::ui {
 namespace {

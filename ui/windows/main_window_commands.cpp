@@ -7,6 +7,7 @@
 #include "archive/format.h"
 #include "archive/run_state.h"
 #include "platform/shell/file_names.h"
+#include "ui/browser/shown_errors.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/support/uncovered_redraw.h"
 #include "ui/widgets/list_pack_entries.h"
@@ -78,10 +79,13 @@ void TformMain::ExtractCommand() {
 }
 
 void TformMain::Encode() {
-  runState_->Encode(SaveDialog1->FileName().toStdString(), QLocale().decimalPoint().toStdString());
+  browser::ShowingErrors(
+      [this] { runState_->Encode(SaveDialog1->FileName().toStdString(), QLocale().decimalPoint().toStdString()); });
 }
 
-void TformMain::Decode() { runState_->Decode(); }
+void TformMain::Decode() {
+  browser::ShowingErrors([this] { runState_->Decode(); });
+}
 
 std::string& TformMain::targetDir() { return runState_->targetDir; }
 

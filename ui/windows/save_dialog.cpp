@@ -4,7 +4,7 @@
 
 #include "ui/support/modal_dialogs.h"
 #include "ui/support/uncovered_redraw.h"
-#include "ui/windows/message_boxes.h"
+#include "ui/support/message_boxes.h"
 
 namespace vkz::ui {
 namespace {

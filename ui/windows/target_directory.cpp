@@ -8,7 +8,7 @@
 #include "ui/browser/object_types.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/support/fonts.h"
-#include "ui/support/main_window_blocker.h"
+#include "ui/windows/main_window_blocker.h"
 #include "ui/support/outer_size.h"
 #include "ui/support/uncovered_redraw.h"
 #include "ui/widgets/placed_label.h"

@@ -1,15 +1,20 @@
 #include "ui/windows/windows.h"
 
+#include "ui/browser/shown_errors.h"
+#include "ui/windows/error_box.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include "ui/browser/browser_setup.h"
+#include "ui/browser/shown_errors.h"
 #include "ui/support/fonts.h"
 #include "ui/support/frame_centring.h"
 #include "ui/support/ui_resources.h"
 #include "ui/support/x11_window_manager.h"
 #include "ui/windows/bantuan.h"
+#include "ui/windows/error_box.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/tentang_vorkel.h"
@@ -40,6 +45,7 @@ void PrepareApplication() {
   InstallFonts();
   QApplication::setFont(WindowFont());
   browser::SetUpShellBrowser();
+  browser::SetErrorShower(ShowErrorBoxFor);
 }
 
 void CreateWindows() {

@@ -1,4 +1,4 @@
-#include "archive/literal_payload.h"
+#include "support/literal_payload.h"
 
 #include "archive/format.h"
 

@@ -1,4 +1,4 @@
-#include "ui/support/main_window_blocker.h"
+#include "ui/windows/main_window_blocker.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/windows/message_boxes.h"
+#include "ui/support/message_boxes.h"
 
 #include "ui/support/frame_centring.h"
 #include "ui/support/modal_dialogs.h"

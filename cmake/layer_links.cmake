@@ -1,0 +1,32 @@
+# Every layer library links only the libraries of the layers layers.txt lets
+# its layer include: a header resolves only where its layer is linked (see
+# vkz_include_root), so a link that crosses the arrows would let includes
+# cross them too. Checked when the build is configured.
+function(vkz_check_layer_links)
+  file(STRINGS "${PROJECT_SOURCE_DIR}/layers.txt" lines REGEX "^[a-z]")
+  # The library of each layer first, then each library's links.
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([^ ]+) +([^ ]+) *:(.*)$" matched "${line}")
+    set(library_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  endforeach()
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([^ ]+) +([^ ]+) *:(.*)$" matched "${line}")
+    set(library ${CMAKE_MATCH_2})
+    if(library STREQUAL "-" OR NOT TARGET ${library})
+      continue()
+    endif()
+    separate_arguments(layers UNIX_COMMAND "${CMAKE_MATCH_3}")
+    set(allowed ${library})
+    foreach(layer IN LISTS layers)
+      if(DEFINED library_of_${layer})
+        list(APPEND allowed ${library_of_${layer}})
+      endif()
+    endforeach()
+    get_target_property(links ${library} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^vkz_" AND NOT link IN_LIST allowed)
+        message(FATAL_ERROR "${library} links ${link}, against the arrows of layers.txt")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
