@@ -326,9 +326,9 @@ void RunState::WriteCounts() {
 // Every file is coded again and must be what the first pass counted: the
 // header and the code were made from those counts. A kept file is what the
 // first pass counted; it must still look as it did then. A file read again is
-// counted again, part by part, before it is coded, so a byte value the first
-// pass never saw, whose code is empty, is refused instead of coded as
-// nothing; its counts must come out as the first pass's.
+// counted again, part by part, as it is coded, so a byte value the first
+// pass never saw, whose code is empty, is refused before its part reaches the
+// archive; its counts must come out as the first pass's.
 void RunState::WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
                             ReadBuffers& buffers) {
   const FastCode code(huffman.codeTable);
