@@ -329,9 +329,10 @@ class CompressionRun {
   // Every input is coded again and must be what the first pass counted: the
   // header and the code were made from those counts. A kept input is what the
   // first pass counted; it must still look as it did then. An input read
-  // again is counted again, part by part, before it is coded, so a byte value
-  // the first pass never saw, whose code is empty, is refused instead of
-  // coded as nothing; its counts must come out as the first pass's.
+  // again is counted again, part by part, in the sweep that codes it, and a
+  // part holding a byte value the first pass never saw, whose code is empty,
+  // is refused before it joins the payload; its counts must come out as the
+  // first pass's.
   void WritePayload(const std::vector<FirstLook>& firstLooks, WorkerPool& pool, const FirstPassCache& cache,
                     ReadBuffers& buffers) {
     const FastCode code(huffman.codeTable);

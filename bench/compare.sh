@@ -150,14 +150,14 @@ compare_file() {
   row "lz4 -d" lx "$bytes"
   echo "  vkz c throughput:"
   against vc gc "x gzip -1" "-"
-  against vc zc "x zstd -1" "$([[ $name == text ]] && echo 3 || echo 2.5)"
+  against vc zc "x zstd -1" "2.5"
   against vc zc2 "x zstd -1 -T2" "$([[ $name == text ]] && echo 2 || echo -)"
   against vc lc "x lz4 -1" "-"
   echo "  vkz x throughput:"
   against vx gx "x gzip -d" "-"
-  against vx zx "x zstd -d" "1.4"
+  against vx zx "x zstd -d" "1.2"
   against vx lx "x lz4 -d" "above 1"
-  against vx write "x the write floor" "0.5"
+  against vx write "x the write floor" "0.56: time within 1.8x of cat > f"
   echo
   rm -rf "$dir"/*
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/byte_count.h"
 #include "core/fast_bits.h"
 
 namespace vkz {
@@ -58,6 +59,20 @@ class Packer {
   ByteSink* sink_;
 };
 
+// Counts the bytes beside the coding, in one table per byte of a group of
+// four: a run of one value then spreads its increments over four counters,
+// and the coding work between two groups hides the wait for the last store.
+struct NoTally {
+  VKZ_ALWAYS_INLINE void Add(int, uint8_t) {}
+};
+
+struct ByteTally {
+  static constexpr int kTables = 4;
+  using Tables = uint32_t[kTables][256];
+  Tables& tables;
+  VKZ_ALWAYS_INLINE void Add(int table, uint8_t value) { ++tables[table][value]; }
+};
+
 struct CodeBits {
   const uint64_t* bits;
   const uint64_t* lengths;
@@ -67,8 +82,10 @@ struct CodeBits {
   const uint64_t* packed;
 };
 
-VKZ_ALWAYS_INLINE void EncodeSingle(CodeBits codes, Packer& packer, const uint8_t* data, size_t size) {
+template <class Tally>
+VKZ_ALWAYS_INLINE void EncodeSingle(CodeBits codes, Packer& packer, const uint8_t* data, size_t size, Tally tally) {
   for (size_t i = 0; i < size; ++i) {
+    tally.Add(static_cast<int>(i & 3), data[i]);
     packer.Put(codes.bits[data[i]], static_cast<unsigned>(codes.lengths[data[i]]));
     packer.Flush();
   }
@@ -78,12 +95,18 @@ VKZ_ALWAYS_INLINE void EncodeSingle(CodeBits codes, Packer& packer, const uint8_
 // per four bytes instead of four dependent ones. Codes of at most kGroupBits
 // make each pair fit; the rare four that exceed kDirectBits go in two steps.
 // The shifts use the packed entries as counts: only their low 6 bits count.
-VKZ_ALWAYS_INLINE void EncodeGrouped(CodeBits codes, Packer& packer, const uint8_t* data, size_t size) {
+template <class Tally>
+VKZ_ALWAYS_INLINE void EncodeGrouped(CodeBits codes, Packer& packer, const uint8_t* data, size_t size, Tally tally) {
   const uint64_t* packed = codes.packed;
   size_t i = 0;
   for (; i + 4 <= size; i += 4) {
-    const uint64_t e0 = packed[data[i]], e1 = packed[data[i + 1]];
-    const uint64_t e2 = packed[data[i + 2]], e3 = packed[data[i + 3]];
+    const uint8_t b0 = data[i], b1 = data[i + 1], b2 = data[i + 2], b3 = data[i + 3];
+    tally.Add(0, b0);
+    tally.Add(1, b1);
+    tally.Add(2, b2);
+    tally.Add(3, b3);
+    const uint64_t e0 = packed[b0], e1 = packed[b1];
+    const uint64_t e2 = packed[b2], e3 = packed[b3];
     const uint64_t firstLength = e0 + e1;  // garbage above bit 32
     const uint64_t secondLength = e2 + e3;
     const uint64_t first = ((e0 >> 32) << (e1 & 63)) | (e1 >> 32);
@@ -99,7 +122,7 @@ VKZ_ALWAYS_INLINE void EncodeGrouped(CodeBits codes, Packer& packer, const uint8
       packer.Flush();
     }
   }
-  EncodeSingle(codes, packer, data + i, size - i);
+  EncodeSingle(codes, packer, data + i, size - i, tally);
 }
 
 struct Target {
@@ -108,26 +131,34 @@ struct Target {
   ByteSink* sink;
 };
 
+template <class Tally>
 VKZ_ALWAYS_INLINE PackState EncodeDirect(bool grouped, CodeBits codes, const PackState& state, Target target,
-                                         const uint8_t* data, size_t size) {
+                                         const uint8_t* data, size_t size, Tally tally) {
   Packer packer(state, target.buffer, target.limit, target.sink);
   if (grouped) {
-    EncodeGrouped(codes, packer, data, size);
+    EncodeGrouped(codes, packer, data, size, tally);
   } else {
-    EncodeSingle(codes, packer, data, size);
+    EncodeSingle(codes, packer, data, size, tally);
   }
   return packer.State();
 }
 
+// With `tables`, the bytes are counted into them as they are coded.
+VKZ_ALWAYS_INLINE PackState EncodeDirectTallied(bool grouped, CodeBits codes, const PackState& state, Target target,
+                                                const uint8_t* data, size_t size, ByteTally::Tables* tables) {
+  if (tables != nullptr) return EncodeDirect(grouped, codes, state, target, data, size, ByteTally{*tables});
+  return EncodeDirect(grouped, codes, state, target, data, size, NoTally{});
+}
+
 PackState EncodeDirectPlain(bool grouped, CodeBits codes, const PackState& state, Target target, const uint8_t* data,
-                            size_t size) {
-  return EncodeDirect(grouped, codes, state, target, data, size);
+                            size_t size, ByteTally::Tables* tables) {
+  return EncodeDirectTallied(grouped, codes, state, target, data, size, tables);
 }
 
 #if VKZ_HAS_BMI2_VARIANT
 VKZ_TARGET_BMI2 PackState EncodeDirectBmi2(bool grouped, CodeBits codes, const PackState& state, Target target,
-                                           const uint8_t* data, size_t size) {
-  return EncodeDirect(grouped, codes, state, target, data, size);
+                                           const uint8_t* data, size_t size, ByteTally::Tables* tables) {
+  return EncodeDirectTallied(grouped, codes, state, target, data, size, tables);
 }
 #endif
 
@@ -149,14 +180,17 @@ PackState EncodeLong(const CodeTable& codes, const PackState& state, Target targ
 }
 
 PackState EncodeWith(const FastCode& code, const CodeTable& strings, const CodeBits& bits, const PackState& state,
-                     Target target, const uint8_t* data, size_t size) {
+                     Target target, const uint8_t* data, size_t size, ByteTally::Tables* tables = nullptr) {
   if (code.Longest() > FastCode::kDirectBits) return EncodeLong(strings, state, target, data, size);
   const bool grouped = code.Longest() <= FastCode::kGroupBits;
 #if VKZ_HAS_BMI2_VARIANT
-  if (CpuHasBmi2()) return EncodeDirectBmi2(grouped, bits, state, target, data, size);
+  if (CpuHasBmi2()) return EncodeDirectBmi2(grouped, bits, state, target, data, size, tables);
 #endif
-  return EncodeDirectPlain(grouped, bits, state, target, data, size);
+  return EncodeDirectPlain(grouped, bits, state, target, data, size, tables);
 }
+
+// 32-bit counters hold the counts of this many bytes.
+constexpr size_t kTalliedChunk = size_t{1} << 30;
 
 }  // namespace
 
@@ -233,6 +267,30 @@ void FastPartWriter::Encode(const uint8_t* data, size_t size) {
   const CodeBits bits{code_.bits_.data(), code_.lengths_.data(), code_.packed_.data()};
   state_ = EncodeWith(code_, code_.codes_, bits, state_, {buffer_, SIZE_MAX, nullptr}, data, size);
   // Append reads whole words: what follows the last bit is made defined.
+  std::memset(buffer_ + state_.fill + 1, 0, 15);
+}
+
+void FastPartWriter::EncodeCounted(const uint8_t* data, size_t size, uint64_t counts[256]) {
+  if (code_.Longest() > FastCode::kDirectBits) {
+    // Codes no tree of this format makes: counted on their own.
+    CountBytes(data, size, counts);
+    Encode(data, size);
+    return;
+  }
+  const CodeBits bits{code_.bits_.data(), code_.lengths_.data(), code_.packed_.data()};
+  alignas(64) ByteTally::Tables tables;
+  while (size > 0) {
+    const size_t n = std::min(size, kTalliedChunk);
+    std::memset(tables, 0, sizeof tables);
+    state_ = EncodeWith(code_, code_.codes_, bits, state_, {buffer_, SIZE_MAX, nullptr}, data, n, &tables);
+    for (int v = 0; v < 256; ++v) {
+      uint64_t sum = 0;
+      for (const auto& table : tables) sum += table[v];
+      counts[v] += sum;
+    }
+    data += n;
+    size -= n;
+  }
   std::memset(buffer_ + state_.fill + 1, 0, 15);
 }
 

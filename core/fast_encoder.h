@@ -93,6 +93,9 @@ class FastPartWriter {
   FastPartWriter(const FastCode& code, uint8_t* buffer) : code_(code), buffer_(buffer) {}
 
   void Encode(const uint8_t* data, size_t size);
+  // Codes as Encode does and adds the count of each byte value to `counts`,
+  // in the same sweep over the bytes.
+  void EncodeCounted(const uint8_t* data, size_t size, uint64_t counts[256]);
   // The bits coded so far; they and 8 more bytes are readable in the buffer.
   uint64_t Bits() const { return 8 * uint64_t{state_.fill} + state_.pendingBits; }
 

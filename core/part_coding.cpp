@@ -81,22 +81,26 @@ void CountingPart::Run() {
 EncodingPart::EncodingPart(const FastCode& code)
     : code_(code), packed_(new uint8_t[FastPartWriter::Capacity(code, kPartBytes + kBlockSize)]) {}
 
+// A counted segment is coded and counted in one sweep; its bits are kept
+// only when every value in it has a code, which the calling thread knows
+// from `refused` before it takes the part.
 void EncodingPart::Run() {
   FastPartWriter writer(code_, packed_.get());
   digests.assign(segments.size(), 0);
   refused = -1;
   for (size_t s = 0; s < segments.size(); ++s) {
     const Segment& segment = segments[s];
-    if (segment.counted) {
-      uint64_t own[256] = {};
-      CountBytes(segment.data, segment.size, own);
-      digests[s] = CountsDigest(own);
-      for (int v = 0; v < 256; ++v) {
-        if (own[v] > 0 && !code_.HasCode(static_cast<uint8_t>(v))) refused = static_cast<int>(s);
-      }
-      if (refused >= 0) break;
+    if (!segment.counted) {
+      writer.Encode(segment.data, segment.size);
+      continue;
     }
-    writer.Encode(segment.data, segment.size);
+    uint64_t own[256] = {};
+    writer.EncodeCounted(segment.data, segment.size, own);
+    digests[s] = CountsDigest(own);
+    for (int v = 0; v < 256; ++v) {
+      if (own[v] > 0 && !code_.HasCode(static_cast<uint8_t>(v))) refused = static_cast<int>(s);
+    }
+    if (refused >= 0) break;
   }
   bits = writer.Bits();
 }

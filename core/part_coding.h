@@ -23,7 +23,7 @@ struct Segment {
   const uint8_t* data;
   size_t size;
   int32_t tag;           // what the caller knows the bytes as (a file)
-  bool counted = false;  // coding: counted first, and refused when a byte value has no code
+  bool counted = false;  // coding: counted as it is coded, and refused when a byte value has no code
 };
 
 // One number for a set of byte counts, to tell two looks at the same bytes
@@ -64,7 +64,8 @@ class EncodingPart : public SegmentPart {
   uint64_t bits = 0;
   std::vector<uint64_t> digests;  // of each counted segment, 0 for the others
   // The first counted segment that holds a byte value without a code;
-  // nothing is coded from it on. -1: none.
+  // its bits and the part's after it are not the payload's, and nothing is
+  // coded after it. -1: none.
   int refused = -1;
 
  protected:

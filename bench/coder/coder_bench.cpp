@@ -140,6 +140,32 @@ void DecodeWith(benchmark::State& state, const Input& input, Decode decode, cons
   SetBytes(state, size);
 }
 
+// As a worker codes a part of a file read again: every byte counted and
+// coded, in one sweep (fused) or counted first and then coded (separate).
+void CountAndEncodePart(benchmark::State& state, const Input& input, bool fused) {
+  const std::vector<uint8_t>& data = *input.data;
+  const FastCode code(input.code->codeTable);
+  std::vector<uint8_t> packed(FastPartWriter::Capacity(code, kPartBytes));
+  for (auto _ : state) {
+    uint64_t total[256] = {};
+    for (size_t offset = 0; offset < data.size(); offset += kPartBytes) {
+      const size_t n = std::min(kPartBytes, data.size() - offset);
+      uint64_t counts[256] = {};
+      FastPartWriter writer(code, packed.data());
+      if (fused) {
+        writer.EncodeCounted(data.data() + offset, n, counts);
+      } else {
+        CountBytes(data.data() + offset, n, counts);
+        writer.Encode(data.data() + offset, n);
+      }
+      benchmark::DoNotOptimize(writer.Bits());
+      for (int v = 0; v < 256; ++v) total[v] += counts[v];
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  SetBytes(state, data.size());
+}
+
 void CountInParts(benchmark::State& state, const Input& input, int workers) {
   WorkerPool pool(workers);
   for (auto _ : state) {
@@ -190,6 +216,9 @@ void Register(const Input& input) {
                                whole);
   benchmark::RegisterBenchmark(("Encode/literal" + suffix).c_str(), EncodeWith<LiteralPayloadWriter>, std::cref(input),
                                kLiteralSlice);
+  benchmark::RegisterBenchmark(("CountAndEncode/fused" + suffix).c_str(), CountAndEncodePart, std::cref(input), true);
+  benchmark::RegisterBenchmark(("CountAndEncode/separate" + suffix).c_str(), CountAndEncodePart, std::cref(input),
+                               false);
   benchmark::RegisterBenchmark(("Decode/literal" + suffix).c_str(), [&input](benchmark::State& state) {
     DecodeWith(state, input, DecodePayloadLiteral, input.slicePayload, kLiteralSlice);
   });

@@ -93,19 +93,29 @@ VectorSink RunEncoder(const CodeTable& codes, const Bytes& data, const std::vect
   return sink;
 }
 
-// Each stretch between the splits coded apart from bit 0, then joined.
-VectorSink RunPartsEncoder(const CodeTable& codes, const Bytes& data, const std::vector<size_t>& splits) {
+// Each stretch between the splits coded apart from bit 0, then joined. Every
+// other stretch is counted as it is coded, as a file read again is; those
+// counts must be the literal counts of the same bytes.
+VectorSink RunPartsEncoder(const CodeTable& codes, const Bytes& data, const std::vector<size_t>& splits,
+                           const std::string& label) {
   VectorSink sink;
   const FastCode code(codes);
   FastPayloadWriter writer(code, sink);
   std::vector<size_t> sizes = splits;
   sizes.push_back(data.size());
   size_t offset = 0;
-  for (size_t size : sizes) {
-    size = std::min(size, data.size() - offset);
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const size_t size = std::min(sizes[i], data.size() - offset);
     std::vector<uint8_t> packed(FastPartWriter::Capacity(code, size));
     FastPartWriter part(code, packed.data());
-    part.Encode(data.data() + offset, size);
+    if (i % 2 == 1) {
+      uint64_t counts[256] = {}, literalCounts[256] = {};
+      part.EncodeCounted(data.data() + offset, size, counts);
+      CountBytesLiteral(data.data() + offset, size, literalCounts);
+      EXPECT_TRUE(std::equal(counts, counts + 256, literalCounts)) << label << ", stretch " << i << " counted";
+    } else {
+      part.Encode(data.data() + offset, size);
+    }
     writer.Append(packed.data(), part.Bits());
     offset += size;
   }
@@ -119,7 +129,7 @@ Bytes ExpectSameEncoding(const CodeTable& codes, const Bytes& data, const std::v
   const VectorSink fast = RunEncoder<FastPayloadWriter>(codes, data, splits);
   EXPECT_TRUE(fast.bytes == literal.bytes) << label;
   EXPECT_EQ(fast.writes, literal.writes) << label;
-  const VectorSink parts = RunPartsEncoder(codes, data, splits);
+  const VectorSink parts = RunPartsEncoder(codes, data, splits, label);
   EXPECT_TRUE(parts.bytes == literal.bytes) << label << ", parts joined";
   EXPECT_EQ(parts.writes, literal.writes) << label << ", parts joined";
   return literal.bytes;
