@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "archive/archive_header.h"
@@ -16,6 +15,7 @@
 #include "cli/command_line.h"
 #include "core/errors.h"
 #include "platform/files/interrupt_cleanup.h"
+#include "platform/files/posix_plumbing.h"
 
 namespace vkz::cli {
 namespace {
@@ -41,26 +41,21 @@ int CreateUnnamed(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCannotHold(folder, errno);
-  std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string path = folder + "/.vkz-stdin-" + std::to_string(random() % 1000000000000);
+  int named = -1;
+  const int error = posix::WithFreeHiddenName("vkz-stdin", [&](const std::string& hidden) {
+    const std::string path = PathInFolder(folder, hidden);
     const TemporaryName registered(path, TemporaryKind::File);
-    const int named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (named >= 0) {
-      ::unlink(path.c_str());
-      return named;
-    }
-    if (errno != EEXIST) ThrowCannotHold(folder, errno);
-  }
-  ThrowCannotHold(folder, EEXIST);
+    named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (named < 0) return errno;
+    ::unlink(path.c_str());
+    return 0;
+  });
+  if (error != 0) ThrowCannotHold(folder, error);
+  return named;
 }
 
 size_t ReadSome(int fd, uint8_t* buffer, size_t capacity) {
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, capacity);
-    if (n >= 0) return static_cast<size_t>(n);
-    if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, kStandardStream, std::strerror(errno));
-  }
+  return posix::ReadSome(fd, buffer, capacity, kStandardStream);
 }
 
 // Standard input, every byte read from it also written to the copy.
@@ -124,17 +119,11 @@ int CopyOfStdin() {
   return fd;
 }
 
-int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
-
 FileInfo InfoOf(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw VkzError(ErrorKind::Read, kStreamReadError, kStandardStream, std::strerror(errno));
-  return {S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other,
-          st.st_size,
-          static_cast<uint64_t>(st.st_dev),
-          static_cast<uint64_t>(st.st_ino),
-          Nanoseconds(st.st_mtim),
-          Nanoseconds(st.st_ctim)};
+  FileInfo info = posix::InfoOfOpen(fd, kStandardStream);
+  // Standard input is an archive to read or nothing.
+  if (info.kind == FileKind::Folder) info.kind = FileKind::Other;
+  return info;
 }
 
 // Reads from offset 0 by position, so that the archive can be opened again

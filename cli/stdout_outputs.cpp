@@ -9,6 +9,7 @@
 #include "archive/discarding_file_system.h"
 #include "archive/error_texts.h"
 #include "core/errors.h"
+#include "platform/files/posix_plumbing.h"
 
 namespace vkz::cli {
 namespace {
@@ -19,15 +20,8 @@ constexpr const char* kStandardOutputName = "keluaran standar";
 class StdoutFile : public OutputFile {
  public:
   void Write(const uint8_t* data, size_t size) override {
-    while (size > 0) {
-      const ssize_t n = ::write(STDOUT_FILENO, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        throw VkzError(ErrorKind::Write, kStreamWriteError, kStandardOutputName, std::strerror(n < 0 ? errno : ENOSPC));
-      data += n;
-      size -= static_cast<size_t>(n);
-      written_ += n;
-    }
+    posix::WriteAll(STDOUT_FILENO, data, size, kStandardOutputName);
+    written_ += static_cast<int64_t>(size);
   }
   int64_t Size() const override { return written_; }
   void Commit() override {}

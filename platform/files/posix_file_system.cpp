@@ -10,28 +10,13 @@
 #include "archive/error_texts.h"
 #include "core/errors.h"
 #include "platform/files/posix_outputs.h"
+#include "platform/files/posix_plumbing.h"
 
 namespace vkz {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
-
-FileKind KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return FileKind::Regular;
-  if (S_ISDIR(mode)) return FileKind::Folder;
-  return FileKind::Other;
-}
-
-int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
-
-FileInfo InfoOf(const struct stat& st) {
-  return {KindOf(st.st_mode),
-          st.st_size,
-          static_cast<uint64_t>(st.st_dev),
-          static_cast<uint64_t>(st.st_ino),
-          Nanoseconds(st.st_mtim),
-          Nanoseconds(st.st_ctim)};
-}
+using posix::InfoOf;
+using posix::Reason;
 
 // Until its first read, the file is what the look at the open found: nothing
 // read in between could disagree with it, so a second look would cost a
@@ -44,21 +29,12 @@ class PosixInputFile : public InputFile {
 
   size_t Read(uint8_t* buffer, size_t capacity) override {
     read_ = true;
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer, capacity);
-      if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, path_, Reason(errno));
-    }
+    return posix::ReadSome(fd_, buffer, capacity, path_);
   }
 
   int64_t Size() const override { return Info().size; }
 
-  FileInfo Info() const override {
-    if (!read_) return opened_;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw VkzError(ErrorKind::Read, kStreamReadError, path_, Reason(errno));
-    return InfoOf(st);
-  }
+  FileInfo Info() const override { return read_ ? posix::InfoOfOpen(fd_, path_) : opened_; }
 
  private:
   int fd_;

@@ -143,23 +143,21 @@ class PosixOutputGroup : public OutputGroup {
   std::shared_ptr<const Folder> MakeHiddenFolder(const std::string& finalPath,
                                                  std::unique_ptr<TemporaryName>& registration) {
     if (!OpenTarget()) ThrowCannotCreate(finalPath, errno);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = posix::HiddenNameFor("vkz");
+    std::shared_ptr<const Folder> folder;
+    const int error = posix::WithFreeHiddenName("vkz", [&](const std::string& name) {
       auto registered = std::make_unique<TemporaryName>(target_->PathOf(name), TemporaryKind::Folder);
-      if (::mkdirat(target_->fd, name.c_str(), 0700) != 0) {
-        if (errno == EEXIST) continue;
-        ThrowCannotCreate(finalPath, errno);
-      }
-      auto folder = posix::OpenFolder(target_->PathOf(name), target_->fd, name, true);
+      if (::mkdirat(target_->fd, name.c_str(), 0700) != 0) return errno;
+      folder = posix::OpenFolder(target_->PathOf(name), target_->fd, name, true);
       if (!folder) {
-        const int error = errno;
+        const int failed = errno;
         ::unlinkat(target_->fd, name.c_str(), AT_REMOVEDIR);
-        ThrowCannotCreate(finalPath, error);
+        return failed == EEXIST ? EIO : failed;
       }
       registration = std::move(registered);
-      return folder;
-    }
-    ThrowCannotCreate(finalPath, EEXIST);
+      return 0;
+    });
+    if (error != 0) ThrowCannotCreate(finalPath, error);
+    return folder;
   }
 
   void MakeStaging(const std::string& finalPath) {

@@ -59,21 +59,15 @@ void LinkAnonymous(int fd, const Folder& folder, const std::string& name, const 
   if (LinkDescriptor(fd, folder, name) == 0) return;
   if (errno != EEXIST || !replace) ThrowNotPlaced(finalPath, errno, replace);
   // A link never replaces a name: link a hidden name beside it and rename that.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = posix::HiddenNameFor(name);
+  const int error = posix::WithFreeHiddenName(name, [&](const std::string& temporary) {
     const TemporaryName registered(folder.PathOf(temporary), TemporaryKind::File);
-    if (LinkDescriptor(fd, folder, temporary) != 0) {
-      if (errno == EEXIST) continue;
-      ThrowCannotCreate(finalPath, errno);
-    }
-    if (::renameat(folder.fd, temporary.c_str(), folder.fd, name.c_str()) != 0) {
-      const int error = errno;
-      ::unlinkat(folder.fd, temporary.c_str(), 0);
-      ThrowCannotCreate(finalPath, error);
-    }
-    return;
-  }
-  ThrowCannotCreate(finalPath, EEXIST);
+    if (LinkDescriptor(fd, folder, temporary) != 0) return errno;
+    if (::renameat(folder.fd, temporary.c_str(), folder.fd, name.c_str()) == 0) return 0;
+    const int failed = errno;
+    ::unlinkat(folder.fd, temporary.c_str(), 0);
+    return failed == EEXIST ? EIO : failed;  // EEXIST would try another name
+  });
+  if (error != 0) ThrowCannotCreate(finalPath, error);
 }
 
 // A close reports the late write errors of some file systems; an anonymous
@@ -159,15 +153,16 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, const Outp
     if (fd >= 0) return std::make_unique<PosixOutputFile>(folder, name, options, fd);
     if (!AnonymousUnsupported(errno)) ThrowCannotCreate(path, errno);
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = posix::HiddenNameFor(name);
+  std::unique_ptr<OutputFile> created;
+  const int error = posix::WithFreeHiddenName(name, [&](const std::string& temporary) {
     auto registration = std::make_unique<TemporaryName>(folder->PathOf(temporary), TemporaryKind::File);
     const int fd = ::openat(folder->fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0)
-      return std::make_unique<PosixOutputFile>(folder, name, options, fd, temporary, std::move(registration));
-    if (errno != EEXIST) ThrowCannotCreate(path, errno);
-  }
-  ThrowCannotCreate(path, EEXIST);
+    if (fd < 0) return errno;
+    created = std::make_unique<PosixOutputFile>(folder, name, options, fd, temporary, std::move(registration));
+    return 0;
+  });
+  if (error != 0) ThrowCannotCreate(path, error);
+  return created;
 }
 
 }  // namespace vkz

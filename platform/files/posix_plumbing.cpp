@@ -39,6 +39,49 @@ std::string HiddenNameFor(const std::string& name) {
   return hidden;
 }
 
+int WithFreeHiddenName(const std::string& name, const std::function<int(const std::string& hidden)>& attempt) {
+  for (int tries = 0; tries < 100; ++tries) {
+    const int error = attempt(HiddenNameFor(name));
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+namespace {
+
+int64_t Nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
+
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  return FileKind::Other;
+}
+
+}  // namespace
+
+FileInfo InfoOf(const struct stat& st) {
+  return {KindOf(st.st_mode),
+          st.st_size,
+          static_cast<uint64_t>(st.st_dev),
+          static_cast<uint64_t>(st.st_ino),
+          Nanoseconds(st.st_mtim),
+          Nanoseconds(st.st_ctim)};
+}
+
+FileInfo InfoOfOpen(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw VkzError(ErrorKind::Read, kStreamReadError, path, Reason(errno));
+  return InfoOf(st);
+}
+
+size_t ReadSome(int fd, uint8_t* buffer, size_t capacity, const std::string& path) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, capacity);
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, path, Reason(errno));
+  }
+}
+
 Folder::~Folder() { ::close(fd); }
 
 std::string Folder::PathOf(const std::string& name) const { return PathInFolder(path, name); }

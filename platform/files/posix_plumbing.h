@@ -4,9 +4,14 @@
 // whose failures carry the path and the system's reason.
 #include <sys/types.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "archive/file_system.h"
 
 namespace vkz::posix {
 
@@ -18,6 +23,20 @@ std::string NameOf(const std::string& path);
 
 // A hidden name beside `name`, shortened so that the result fits a name's limit.
 std::string HiddenNameFor(const std::string& name);
+
+// Calls `attempt` with hidden names beside `name` until one is free:
+// `attempt` gives 0 when it took the name, or the errno that stopped it, of
+// which EEXIST tries the next name. Gives 0, or the errno that stopped it.
+int WithFreeHiddenName(const std::string& name, const std::function<int(const std::string& hidden)>& attempt);
+
+// What a stat says of a file, as the runs compare it.
+FileInfo InfoOf(const struct stat& st);
+// Of an open file; raises "Stream read error" (ErrorKind::Read) naming `path`.
+FileInfo InfoOfOpen(int fd, const std::string& path);
+
+// Reads what is there, up to `capacity` bytes, through interrupts; raises
+// "Stream read error" (ErrorKind::Read) naming `path`, with the reason.
+size_t ReadSome(int fd, uint8_t* buffer, size_t capacity, const std::string& path);
 
 // A folder held open, so that each of many files in it costs a lookup of its
 // own name only, not of the whole path again. Opened for reading where that is
