@@ -1,6 +1,6 @@
-// Files dropped on listPack: a list of local files joins it by the add
-// command's rules, in the dropped order, with each path's bytes kept; any
-// other drop is refused. And rows dragged from the folder list carry their
+// Files dropped on listPack: the local files of a uri-list join it by the
+// add command's rules, in the dropped order, with each path's bytes kept; a
+// drop without one is refused. And rows dragged from the folder list carry their
 // files.
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,12 +16,14 @@
 #include <QUrl>
 
 #include "archive/run_interfaces.h"
+#include "support/qt/dialog_script.h"
 #include "support/qt/file_bytes.h"
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/support/vorkel_application.h"
 #include "ui/widgets/file_drag_source.h"
+#include "ui/widgets/list_pack_drop.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/windows.h"
 
@@ -119,8 +121,6 @@ class ListPackDropTest : public QObject {
     QTest::newRow("the manual's text") << QByteArray("Memo1") << "application/x-vkz-control" << copyMove;
     QTest::newRow("a web address") << QByteArray("https://example.org/a.txt\r\n") << "text/uri-list" << copyMove;
     QTest::newRow("a file on another host") << QByteArray("file://server/a.txt\r\n") << "text/uri-list" << copyMove;
-    QTest::newRow("a local file and a web address")
-        << file + "\r\nhttps://example.org/a.txt\r\n" << "text/uri-list" << copyMove;
     QTest::newRow("nothing named") << QByteArray("# only a comment\r\n") << "text/uri-list" << copyMove;
     QTest::newRow("only a move offered") << file << "text/uri-list" << int(Qt::MoveAction);
     // clang-format on
@@ -131,6 +131,65 @@ class ListPackDropTest : public QObject {
     QFETCH(int, actions);
     QVERIFY(!DropOnList(data, Qt::DropActions(actions), type));
     QCOMPARE(formMain->listPack->topLevelItemCount(), 0);
+  }
+
+  // The local files of a mixed list join; the rest are counted in one
+  // warning, shown once the drop is over. A list of local files only is
+  // taken without a word.
+  void localFilesAmongOtherEntries_data() {
+    QTest::addColumn<QByteArray>("others");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("none") << QByteArray() << 0;
+    QTest::newRow("a web address") << QByteArray("https://example.org/a.txt\r\n") << 1;
+    QTest::newRow("a web address and a file on another host")
+        << QByteArray("https://example.org/a.txt\r\nfile://server/b.txt\r\n") << 2;
+  }
+  void localFilesAmongOtherEntries() {
+    QFETCH(QByteArray, others);
+    QFETCH(int, skipped);
+    const QByteArray dir = QFile::encodeName(folder_.path());
+    DialogScript script;
+    if (skipped > 0) script.press(QMessageBox::Ok);
+    QVERIFY(DropOnList(others + Uri(dir + "/b.bin") + "\r\n" + Uri(dir + "/sub") + "\r\n"));
+    QCOMPARE(ListedNames(), QStringList({"b.bin"}));
+    QCOMPARE(script.dialogs, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(script.dialogs, skipped > 0 ? 1 : 0);
+    QCOMPARE(script.unexpected, 0);
+    if (skipped == 0) return;
+    QCOMPARE(script.boxes.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(script.boxes.at(0).title, QStringLiteral("Warning"));
+    QCOMPARE(script.boxes.at(0).text, QString::fromStdString(NotLocalFilesText(skipped)).replace("\r\n", "\n"));
+    QVERIFY(script.boxes.at(0).text.startsWith(QStringLiteral("Ada %1 item").arg(skipped)));
+  }
+
+  // A press on a row drags that row whether or not it was selected before.
+  // The drag loop takes the release, so the list never sees it; the next
+  // click on another row still selects that row.
+  void dragFromAnyRowAndClickAfterTheDrop_data() {
+    QTest::addColumn<bool>("selectedBefore");
+    QTest::newRow("selected before") << true;
+    QTest::newRow("not selected before") << false;
+  }
+  void dragFromAnyRowAndClickAfterTheDrop() {
+    QFETCH(bool, selectedBefore);
+    vkz::browser::TShellListView* list = formMain->ShellListView1;
+    list->reread();
+    list->clearSelection();
+    if (selectedBefore) SelectRows(list, {"seret1.txt"});
+    QList<QUrl> dragged;
+    list->findChild<FileDragSource*>()->SetDragRunner([&](QDrag& drag) {
+      dragged = drag.mimeData()->urls();
+      return Qt::CopyAction;
+    });
+    const QPoint from = list->visualRect(list->model()->index(RowOf(list, "seret1.txt"), 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(list->viewport(), from + QPoint(0, QApplication::startDragDistance() + 1));
+    QTest::mouseMove(list->viewport(), from + QPoint(0, 3 * QApplication::startDragDistance()));
+    QCOMPARE(dragged, QList<QUrl>({QUrl::fromLocalFile(QDir::homePath() + "/Desktop/seret1.txt")}));
+
+    ClickRow(list, RowOf(list, "seret2.txt"));
+    QCOMPARE(list->selectedRows(), std::vector<int>({RowOf(list, "seret2.txt")}));
   }
 
   // Two selected rows of the folder list, dragged from the second: both
@@ -148,21 +207,25 @@ class ListPackDropTest : public QObject {
       return Qt::CopyAction;
     });
     const QPoint from = list->visualRect(list->model()->index(RowOf(list, "seret2.txt"), 0)).center();
+    // A hand's move comes as several events.
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(list->viewport(), from + QPoint(0, 1));
     QTest::mouseMove(list->viewport(), from + QPoint(0, 3 * QApplication::startDragDistance()));
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from + QPoint(0, 3 * QApplication::startDragDistance()));
+    // The drag loop takes the release: the list never sees it.
     const QString desktop = QDir::homePath() + "/Desktop/";
     QCOMPARE(dragged,
              QList<QUrl>({QUrl::fromLocalFile(desktop + "seret1.txt"), QUrl::fromLocalFile(desktop + "seret2.txt")}));
     QCOMPARE(list->selectedCount(), 2);
 
     // A click on the selected row that is not the current one, no drag: the
-    // list gets it.
+    // list gets it, and that row alone stays selected.
     dragged.clear();
+    SelectRows(list, {"seret2.txt", "seret1.txt"});
     QCOMPARE(list->currentIndex().row(), RowOf(list, "seret1.txt"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, from);
     QVERIFY(dragged.isEmpty());
     QCOMPARE(list->currentIndex().row(), RowOf(list, "seret2.txt"));
+    QCOMPARE(list->selectedRows(), std::vector<int>({RowOf(list, "seret2.txt")}));
   }
 
  private:

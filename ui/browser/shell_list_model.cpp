@@ -61,7 +61,7 @@ QVariant ShellListModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags ShellListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
   if (index.column() == 0) flags |= Qt::ItemIsEditable;
   return flags;
 }

@@ -4,6 +4,7 @@
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/ascii_upper.h"
 #include "ui/browser/busy_cursor.h"
+#include "ui/browser/column_width.h"
 #include "ui/browser/folder_items.h"
 #include "ui/browser/item_actions.h"
 #include "ui/browser/name_edit_delegate.h"
@@ -17,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <utility>
 
@@ -78,6 +80,30 @@ void TShellListView::setHideSelection(bool hide) {
 void TShellListView::setMultiSelect(bool multi) {
   multiSelect_ = multi;
   setSelectionMode(multi ? ExtendedSelection : SingleSelection);
+}
+
+void TShellListView::setDragStarter(DragStarter starter) {
+  dragStarter_ = std::move(starter);
+  setDragEnabled(bool(dragStarter_));
+}
+
+void TShellListView::startDrag(Qt::DropActions) {
+  pressedSelectedRow_ = -1;
+  if (dragStarter_) dragStarter_();
+}
+
+void TShellListView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const bool plain = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+  pressedSelectedRow_ = plain && index.isValid() && selectionModel()->isSelected(index) ? index.row() : -1;
+  QTreeView::mousePressEvent(event);
+}
+
+void TShellListView::mouseReleaseEvent(QMouseEvent* event) {
+  const int row = std::exchange(pressedSelectedRow_, -1);
+  QTreeView::mouseReleaseEvent(event);
+  if (row < 0 || row >= itemCount() || indexAt(event->position().toPoint()).row() != row) return;
+  selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TShellListView::setAutoRefresh(bool on) {
@@ -175,9 +201,8 @@ void TShellListView::listFolder() {
 }
 
 void TShellListView::rebuildColumns() {
-  const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('X'));
   const auto& columns = model_->columns();
-  for (size_t i = 0; i < columns.size(); ++i) setColumnWidth(int(i), columns[i].heading.widthChars * charWidth);
+  for (size_t i = 0; i < columns.size(); ++i) setColumnWidth(int(i), ColumnWidth(columns[i].heading, *this));
 }
 
 // Watched anew even when the folder is the same: it may have been made again.
@@ -216,6 +241,13 @@ void TShellListView::selectOnly(int row) {
   const QModelIndex index = model_->index(row, 0);
   selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   scrollTo(index);
+}
+
+// With no current row (a folder just listed) the toolkit answers every move
+// with the first row; End goes to the last.
+QModelIndex TShellListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action == MoveEnd && !currentIndex().isValid() && itemCount() > 0) return model_->index(itemCount() - 1, 0);
+  return QTreeView::moveCursor(action, modifiers);
 }
 
 void TShellListView::keyboardSearch(const QString& search) {

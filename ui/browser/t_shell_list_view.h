@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,13 @@ class TShellListView : public QTreeView, public ShellViewBase {
   void activateRow(int row);
   using QTreeView::edit;
 
+  // Rows can be dragged once something starts their drags: a press on a
+  // row and a move beyond the drag distance call it, whether or not the row
+  // was selected before. The view keeps its own press and selection state
+  // around the drag, so the next click acts as a click.
+  using DragStarter = std::function<void()>;
+  void setDragStarter(DragStarter starter);
+
  public slots:
   void refButtClick();
   void upButtSpClick();
@@ -89,10 +97,14 @@ class TShellListView : public QTreeView, public ShellViewBase {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyboardSearch(const QString& search) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void changeFolder(std::shared_ptr<TShellFolder> folder);
@@ -123,6 +135,10 @@ class TShellListView : public QTreeView, public ShellViewBase {
   InPlaceRename<std::shared_ptr<TShellFolder>> rename_;
   QString typed_;
   QElapsedTimer typedAt_;
+  DragStarter dragStarter_;
+  // A plain press on a selected row: if no drag comes of it, the click
+  // leaves that row alone selected.
+  int pressedSelectedRow_ = -1;
 
   template <class View>
   friend void FinishEdit(View& view);

@@ -21,18 +21,21 @@ std::optional<QByteArray> EncodedLocalPath(const QByteArray& uri) {
 
 }  // namespace
 
-std::optional<QList<QByteArray>> LocalFilePaths(const QByteArray& uriList) {
-  QList<QByteArray> paths;
+std::optional<LocalFiles> LocalFilePaths(const QByteArray& uriList) {
+  LocalFiles files;
   for (QByteArray line : uriList.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     line = line.trimmed();
     if (line.isEmpty() || line.startsWith('#')) continue;
     const std::optional<QByteArray> encoded = EncodedLocalPath(line);
-    if (!encoded) return std::nullopt;
-    paths.append(QByteArray::fromPercentEncoding(*encoded));
+    if (encoded) {
+      files.paths.append(QByteArray::fromPercentEncoding(*encoded));
+    } else {
+      ++files.others;
+    }
   }
-  if (paths.isEmpty()) return std::nullopt;
-  return paths;
+  if (files.paths.isEmpty()) return std::nullopt;
+  return files;
 }
 
 }  // namespace vkz::ui

@@ -8,9 +8,14 @@
 
 namespace vkz::ui {
 
-// The local files a uri-list names, in its order; nothing when it names no
-// file or any of its entries is not a local file ("file:" with no host or
-// "localhost").
-std::optional<QList<QByteArray>> LocalFilePaths(const QByteArray& uriList);
+struct LocalFiles {
+  QList<QByteArray> paths;
+  int others = 0;  // entries that are not local files
+};
+
+// The local files a uri-list names, in its order ("file:" with no host or
+// "localhost"), and how many of its entries are something else; nothing
+// when it names no local file.
+std::optional<LocalFiles> LocalFilePaths(const QByteArray& uriList);
 
 }  // namespace vkz::ui

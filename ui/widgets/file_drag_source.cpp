@@ -4,7 +4,6 @@
 #include <QDrag>
 #include <QItemSelectionModel>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
@@ -38,60 +37,9 @@ QPixmap DragPicture(const QWidget* list, const QIcon& icon, const QString& name,
 
 }  // namespace
 
-FileDragSource::FileDragSource(browser::TShellListView* list)
-    : QObject(list), list_(list), viewport_(list->viewport()) {
+FileDragSource::FileDragSource(browser::TShellListView* list) : QObject(list), list_(list) {
   dragRunner_ = [](QDrag& drag) { return drag.exec(Qt::CopyAction); };
-  list->viewport()->installEventFilter(this);
-}
-
-bool FileDragSource::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != viewport_ || replaying_) return false;
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: return Press(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease: return Release(static_cast<QMouseEvent*>(event));
-    default: return false;
-  }
-}
-
-bool FileDragSource::Press(QMouseEvent* event) {
-  pressed_ = false;
-  pressHeldBack_ = false;
-  if (event->button() != Qt::LeftButton) return false;
-  const QModelIndex index = list_->indexAt(event->position().toPoint());
-  if (!index.isValid()) return false;
-  pressed_ = true;
-  pressPos_ = event->position().toPoint();
-  // A plain press on a selected row would select that row alone at once.
-  pressHeldBack_ = event->modifiers() == Qt::NoModifier && list_->selectionModel()->isRowSelected(index.row());
-  return pressHeldBack_;
-}
-
-bool FileDragSource::Move(QMouseEvent* event) {
-  if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return false;
-  if ((event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
-    return pressHeldBack_;
-  pressed_ = false;
-  pressHeldBack_ = false;
-  StartDrag();
-  return true;
-}
-
-bool FileDragSource::Release(QMouseEvent* event) {
-  if (!pressHeldBack_) {
-    pressed_ = false;
-    return false;
-  }
-  pressed_ = false;
-  pressHeldBack_ = false;
-  // No drag came of it: the list gets the press it was held back from.
-  QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  replaying_ = true;
-  QApplication::sendEvent(list_->viewport(), &press);
-  QApplication::sendEvent(list_->viewport(), event);
-  replaying_ = false;
-  return true;
+  list->setDragStarter([this] { StartDrag(); });
 }
 
 void FileDragSource::StartDrag() {

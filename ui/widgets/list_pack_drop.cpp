@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 #include <string_view>
 
@@ -11,13 +12,14 @@
 #include "platform/shell/size_text.h"
 #include "ui/support/local_file_uris.h"
 #include "ui/widgets/list_pack_entries.h"
+#include "ui/windows/command_warnings.h"
 
 namespace vkz::ui {
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
 
-std::optional<QList<QByteArray>> DroppedFiles(const QMimeData* data) {
+std::optional<LocalFiles> DroppedFiles(const QMimeData* data) {
   if (!data || !data->hasFormat(kUriList)) return std::nullopt;
   return LocalFilePaths(data->data(kUriList));
 }
@@ -30,6 +32,12 @@ bool OfferCopy(QDropEvent* event) {
 }
 
 }  // namespace
+
+std::string NotLocalFilesText(int count) {
+  return "Ada " + std::to_string(count) +
+         " item yang Anda jatuhkan yang bukan file lokal.\r\n\r\n"
+         "Item tersebut tidak dimasukkan ke dalam daftar arsip yang akan diproses.";
+}
 
 ListPackDrop::ListPackDrop(QTreeWidget* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize)
     : QObject(listPack),
@@ -57,7 +65,12 @@ bool ListPackDrop::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       drop->accept();
-      AddDropped(*DroppedFiles(drop->mimeData()));
+      const LocalFiles dropped = *DroppedFiles(drop->mimeData());
+      AddDropped(dropped.paths);
+      // Told once the drop is over: the source waits for the drop's end.
+      if (dropped.others > 0) {
+        QTimer::singleShot(0, this, [others = dropped.others] { Warn(NotLocalFilesText(others).c_str()); });
+      }
       return true;
     }
     default: return false;

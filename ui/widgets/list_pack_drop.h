@@ -1,15 +1,20 @@
 #pragma once
 // Files dropped on listPack, from the folder list or from another program,
 // join it by the add command's rules, in the order they were dropped. Only a
-// list of local files (text/uri-list) is taken; anything else is refused.
+// list naming local files (text/uri-list) is taken; its other entries are
+// skipped, and the user is told how many once the drop is over.
 #include <QObject>
 #include <functional>
+#include <string>
 
 class QTreeWidget;
 
 namespace vkz::ui {
 
 class ListPackEntries;
+
+// The warning after a drop whose `count` entries were not local files.
+std::string NotLocalFilesText(int count);
 
 class ListPackDrop : public QObject {
   Q_OBJECT

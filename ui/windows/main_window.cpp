@@ -28,6 +28,7 @@
 #include "ui/widgets/list_pack_drop.h"
 #include "ui/widgets/list_pack_entries.h"
 #include "ui/widgets/placed_label.h"
+#include "ui/widgets/text_row_height.h"
 #include "ui/windows/bantuan.h"
 #include "ui/windows/browser_views.h"
 #include "ui/windows/save_dialog.h"
@@ -191,6 +192,7 @@ void TformMain::CreateProcessingList(QWidget* client) {
   listPack->setColumnWidth(2, 175);
   listPack->setRootIsDecorated(false);
   listPack->setUniformRowHeights(true);
+  listPack->setItemDelegate(new TextRowHeight(listPack));
   listPack->setSortingEnabled(false);
   listPack->setSelectionMode(QAbstractItemView::ExtendedSelection);
   listPack->setSelectionBehavior(QAbstractItemView::SelectRows);

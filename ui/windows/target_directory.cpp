@@ -1,5 +1,6 @@
 #include "ui/windows/target_directory.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -67,11 +68,14 @@ TtargetDirectory::TtargetDirectory(QWidget* mainWindow) {
   FormCreate();
 }
 
-void TtargetDirectory::FormCreate() { okeButt->setEnabled(false); }
+void TtargetDirectory::FormCreate() { FormShow(); }
 
 // The confirm button starts disabled each time, even with a usable folder
 // still selected from the last use.
-void TtargetDirectory::FormShow() { okeButt->setEnabled(false); }
+void TtargetDirectory::FormShow() {
+  okeButt->setEnabled(false);
+  okeButt->setDefault(false);
+}
 
 void TtargetDirectory::targetTreeViewClick() { ApplyConfirmRule(); }
 
@@ -81,7 +85,9 @@ void TtargetDirectory::targetTreeViewChange() { ApplyConfirmRule(); }
 // folder, not a network path.
 void TtargetDirectory::ApplyConfirmRule() {
   const auto item = targetTreeView->selectedShellItem();
-  okeButt->setEnabled(item && shell::IsDrivePath(item->parsingPath()));
+  const bool usable = item && shell::IsDrivePath(item->parsingPath());
+  okeButt->setEnabled(usable);
+  okeButt->setDefault(usable);
 }
 
 // The whole path: a shortened one would name another folder.
@@ -101,6 +107,24 @@ void TtargetDirectory::cancelButtClick() { close(); }
 void TtargetDirectory::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!event->spontaneous()) FormShow();
+}
+
+// A button that has the focus takes Enter itself; the window is no dialog
+// of the toolkit's, so the rest is done here. What the tree does not use
+// comes up to the window.
+void TtargetDirectory::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (event->modifiers() & ~Qt::KeypadModifier) {
+    QWidget::keyPressEvent(event);
+  } else if (enter) {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* button = focused && focused->isEnabled() ? focused : okeButt;
+    if (button->isEnabled()) button->click();
+  } else if (event->key() == Qt::Key_Escape) {
+    cancelButt->click();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
 }
 
 }  // namespace vkz::ui

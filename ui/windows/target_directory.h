@@ -2,7 +2,8 @@
 // The target-folder dialog, targetDirectory: the user picks the folder that
 // archives are extracted into. It is shown without a modal loop and keeps the
 // main window disabled itself while it is visible; the folder confirmed goes
-// out as folderChosen.
+// out as folderChosen. Its keys are a dialog's: Enter presses the focused
+// button, or "Setuju" while it is enabled; Esc is "Batal".
 #include <QWidget>
 
 class QLabel;
@@ -42,6 +43,7 @@ class TtargetDirectory : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();
