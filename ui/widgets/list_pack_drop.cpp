@@ -11,8 +11,8 @@
 #include "platform/shell/file_names.h"
 #include "platform/shell/size_text.h"
 #include "ui/support/local_file_uris.h"
+#include "ui/support/warning_box.h"
 #include "ui/widgets/list_pack_entries.h"
-#include "ui/windows/command_warnings.h"
 
 namespace vkz::ui {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-// The warnings of the compress and extract commands: the toolkit's warning
-// box, titled "Warning". The compress command's warning of an empty list is
-// the runs' kNothingToCompress.
-#include <QMessageBox>
+// The warnings of the compress and extract commands, shown in the toolkit's
+// warning box. The compress command's warning of an empty list is the runs'
+// kNothingToCompress.
+#include "ui/support/warning_box.h"
 
 namespace vkz::ui {
 
@@ -16,10 +16,5 @@ inline constexpr const char* kNotAllArchivesText =
 inline constexpr const char* kNoArchiveLeftText =
     "Arsip yang Anda masukkan tidak ada yang berekstensi VKZ.\r\n"
     "Proses nirmampat tidak dapat dilakukan.";
-
-// A warning with the single button OK.
-void Warn(const char* text);
-// A warning asking Yes or No; Yes is the default, Esc answers No. True on Yes.
-bool WarnAndAsk(const char* text);
 
 }  // namespace vkz::ui

@@ -1,4 +1,7 @@
-#include "ui/windows/command_warnings.h"
+#include "ui/support/warning_box.h"
+
+#include <QMessageBox>
+#include <QString>
 
 #include "ui/support/message_boxes.h"
 
