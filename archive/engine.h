@@ -12,6 +12,7 @@
 
 #include "archive/archive_header.h"
 #include "archive/file_system.h"
+#include "core/tuning.h"
 
 namespace vkz {
 
@@ -36,7 +37,7 @@ struct CompressionRequest {
   // 1 keeps all work on the caller's thread. The bits never depend on it.
   int workers = 0;
   // Bytes of small inputs the first pass keeps for the second.
-  int64_t cacheBytes = int64_t{40} << 20;
+  int64_t cacheBytes = tuning::kKeptBytes;
 };
 
 struct CompressionOutcome {

@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/tuning.h"
+
 namespace vkz {
 
 class FirstPassCache {
  public:
   // The largest file kept.
-  static constexpr int64_t kLargestKept = 4 * 1024;
+  static constexpr int64_t kLargestKept = tuning::kLargestKeptFile;
 
   FirstPassCache(int64_t budget, size_t files) : left_(budget), bytes_(files) {}
 

@@ -10,6 +10,7 @@
 
 #include "archive/file_system.h"
 #include "archive/run_interfaces.h"
+#include "core/tuning.h"
 
 namespace vkz {
 
@@ -42,7 +43,7 @@ class RunState {
   // first_pass_cache.h).
   int64_t cacheBytes = kDefaultCacheBytes;
   // With the parts in flight, the whole run stays under 64 MB.
-  static constexpr int64_t kDefaultCacheBytes = int64_t{40} << 20;
+  static constexpr int64_t kDefaultCacheBytes = tuning::kKeptBytes;
 
  private:
   ProgressDisplay& display_;

@@ -11,6 +11,7 @@
 #include "core/fast_decode_table.h"
 #include "core/node_pohon.h"
 #include "core/streams.h"
+#include "core/tuning.h"
 #include "core/worker_pool.h"
 
 namespace vkz {
@@ -28,7 +29,7 @@ struct DecodeOptions {
   // all workers run at once, whatever the workers' timing: for the tests.
   bool guessEveryStart = false;
 
-  static constexpr size_t kDefaultPartBytes = 256 * 1024;
+  static constexpr size_t kDefaultPartBytes = tuning::kDecodePartBytes;
   static constexpr size_t kMinPartBytes = 512;
 };
 

@@ -10,10 +10,11 @@
 #include "core/blist.h"
 #include "core/progress_bar.h"
 #include "core/streams.h"
+#include "core/tuning.h"
 
 namespace vkz {
 
-inline constexpr size_t kBlockSize = 65536;
+inline constexpr size_t kBlockSize = tuning::kBlockBytes;
 inline constexpr size_t kMaxCodeLength = 254;  // room in a short string, minus one
 
 using FreqTable = std::array<int32_t, 256>;

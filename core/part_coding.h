@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "core/fast_encoder.h"
+#include "core/tuning.h"
 #include "core/worker_pool.h"
 
 namespace vkz {
 
 // Input per part: large enough that a hand-over is rare next to the work.
-inline constexpr size_t kPartBytes = 256 * 1024;
+inline constexpr size_t kPartBytes = tuning::kPartBytes;
 // Parts filled ahead of the one being joined. Fixed, so that when the
 // calling thread reads and when it joins never depends on the workers.
-inline constexpr size_t kPartsInFlight = 4;
+inline constexpr size_t kPartsInFlight = tuning::kPartsInFlight;
 
 struct Segment {
   const uint8_t* data;

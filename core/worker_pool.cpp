@@ -8,7 +8,7 @@ namespace {
 
 // Past this many, the calling thread's reading and writing is what limits a
 // run on any machine.
-constexpr int kDefaultMostWorkers = 4;
+constexpr int kDefaultMostWorkers = tuning::kDefaultMostWorkers;
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/tuning.h"
+
 namespace vkz {
 
 class WorkerPool;
@@ -39,7 +41,7 @@ class WorkerPool {
  public:
   // The most workers a run uses: the calling thread's reading and writing
   // bound what more threads could add, and every part in flight costs memory.
-  static constexpr int kMaxWorkers = 8;
+  static constexpr int kMaxWorkers = tuning::kMostWorkers;
 
   // `workers` threads work in all, the calling thread counted (at least 1,
   // at most kMaxWorkers); 1 runs every task on the calling thread when it
