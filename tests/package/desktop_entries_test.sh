@@ -74,6 +74,17 @@ expect_notified() {  # what, expected status, title, text in the body...
   done
 }
 
+# A plain install refreshes the desktop's caches only into a share/ that the
+# desktop reads, and never under DESTDIR; then the opener is the one for .vkz.
+[[ ! -e "$share/applications/mimeinfo.cache" ]] || fail "caches refreshed in a prefix the desktop does not read"
+DESTDIR=$scratch/staged XDG_DATA_DIRS=$share "$cmake" --install "$build" --prefix "$prefix" >/dev/null
+[[ -z $(find "$scratch/staged" -name '*.cache') ]] || fail "caches refreshed under DESTDIR"
+XDG_DATA_DIRS=/usr/share:$share/ "$cmake" --install "$build" --prefix "$prefix" >/dev/null
+if ! grep -qx 'application/x-vkz=invalid.kompresi_vorkel.nirmampat.desktop;' "$share/applications/mimeinfo.cache" ||
+  ! grep -qx 'application/x-vkz:\*\.vkz' "$share/mime/globs"; then
+  fail "a live install did not refresh the caches of menu entries and file types"
+fi
+
 for entry in "$share"/applications/*.desktop; do  # the menu entry too, where the window program is built
   if command -v desktop-file-validate >/dev/null; then
     complaints=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate $(basename "$entry"): $complaints"
