@@ -24,8 +24,14 @@ else
   tar --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$source"
 fi
 
+# debhelper gives the build a HOME of its own: ccache is told where the
+# user's cache is.
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  CCACHE_DIR=$(ccache -k cache_dir)
+  export CCACHE_DIR
+fi
 (cd "$source" && VKZ_CMAKE_ARGS="${launcher[*]}" dpkg-buildpackage -b -us -uc -J"${VKZ_JOBS:-$(nproc)}" >"$work/build.log" 2>&1) ||
   { tail -40 "$work/build.log"; echo "dpkg-buildpackage failed: $work/build.log" >&2; exit 1; }
 mv "$work"/kompresi-vorkel_*.deb "$out/"
