@@ -33,6 +33,6 @@ if command -v ccache >/dev/null; then
   export CCACHE_DIR
 fi
 (cd "$source" && VKZ_CMAKE_ARGS="${launcher[*]}" dpkg-buildpackage -b -us -uc -J"${VKZ_JOBS:-$(nproc)}" >"$work/build.log" 2>&1) ||
-  { tail -40 "$work/build.log"; echo "dpkg-buildpackage failed: $work/build.log" >&2; exit 1; }
+  { tail -40 "$work/build.log" >&2; echo "dpkg-buildpackage failed: $work/build.log" >&2; exit 1; }
 mv "$work"/kompresi-vorkel_*.deb "$out/"
 ls "$out"/kompresi-vorkel_*.deb
