@@ -16,22 +16,16 @@ constexpr char kNoSync = 'S';
 
 // A leading '-' hands every operand back in order (so that POSIXLY_CORRECT
 // cannot stop the options at the first operand), ':' reports a missing value.
-constexpr const char* kShortOptions = "-:qfC:OrLv0T:hV";
+constexpr const char* kShortOptions = "-:qfC:OnrLv0T:hV";
 
 const option kLongOptions[] = {
-    {"quiet", no_argument, nullptr, 'q'},
-    {"force", no_argument, nullptr, 'f'},
-    {"directory", required_argument, nullptr, 'C'},
-    {"stdout", no_argument, nullptr, 'O'},
-    {"recursive", no_argument, nullptr, 'r'},
-    {"dereference", no_argument, nullptr, 'L'},
-    {"no-sync", no_argument, nullptr, kNoSync},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"null", no_argument, nullptr, '0'},
-    {"threads", required_argument, nullptr, 'T'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"quiet", no_argument, nullptr, 'q'},           {"force", no_argument, nullptr, 'f'},
+    {"directory", required_argument, nullptr, 'C'}, {"stdout", no_argument, nullptr, 'O'},
+    {"new-folder", no_argument, nullptr, 'n'},      {"recursive", no_argument, nullptr, 'r'},
+    {"dereference", no_argument, nullptr, 'L'},     {"no-sync", no_argument, nullptr, kNoSync},
+    {"verbose", no_argument, nullptr, 'v'},         {"null", no_argument, nullptr, '0'},
+    {"threads", required_argument, nullptr, 'T'},   {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
 };
 
 // The options that belong to one command only, and that command's letters.
@@ -44,6 +38,7 @@ const OwnOption kOwnOptions[] = {
     {'f', "cx", "Pilihan -f hanya berlaku untuk perintah c dan x"},
     {'C', "x", "Pilihan -C hanya berlaku untuk perintah x"},
     {'O', "x", "Pilihan -O hanya berlaku untuk perintah x"},
+    {'n', "x", "Pilihan -n hanya berlaku untuk perintah x"},
     {'r', "c", "Pilihan -r hanya berlaku untuk perintah c"},
     {'L', "c", "Pilihan -L hanya berlaku untuk perintah c"},
     {kNoSync, "cx", "Pilihan --no-sync hanya berlaku untuk perintah c dan x"},
@@ -119,6 +114,17 @@ void CheckOptionsOfCommand(const Invocation& invocation, const std::string& opti
     throw UsageError{"Pilihan -C tidak dapat dipakai bersama -O"};
 }
 
+// x -n makes each archive's folder beside it: there is no such place for
+// standard input, and -C and -O name another place.
+void CheckNewFolder(const Invocation& invocation, const std::string& optionsGiven) {
+  if (!invocation.newFolder) return;
+  if (invocation.toStdout) throw UsageError{"Pilihan -n tidak dapat dipakai bersama -O"};
+  if (optionsGiven.find('C') != std::string::npos) throw UsageError{"Pilihan -n tidak dapat dipakai bersama -C"};
+  for (const std::string& archive : invocation.operands)
+    if (archive == kStandardStream)
+      throw UsageError{"Pilihan -n tidak dapat dipakai untuk masukan standar (\"-\"): tidak ada folder di sampingnya"};
+}
+
 }  // namespace
 
 Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -146,6 +152,7 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
       case 'f': invocation.force = true; break;
       case 'C': invocation.targetDir = optarg; break;
       case 'O': invocation.toStdout = true; break;
+      case 'n': invocation.newFolder = true; break;
       case 'r': invocation.recursive = true; break;
       case 'L': invocation.dereference = true; break;
       case kNoSync: invocation.sync = false; break;
@@ -169,6 +176,7 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
   invocation.operands.assign(operands.begin() + 1, operands.end());
   CheckOptionsOfCommand(invocation, optionsGiven, operands.front()[0]);
   CheckOperands(invocation);
+  CheckNewFolder(invocation, optionsGiven);
   return invocation;
 }
 

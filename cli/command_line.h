@@ -16,6 +16,7 @@ struct Invocation {
   bool quiet = false;
   bool force = false;
   bool toStdout = false;     // x -O
+  bool newFolder = false;    // x -n: each archive into a new folder beside it
   bool recursive = false;    // c -r
   bool dereference = false;  // c -L: -r follows symbolic links
   bool sync = true;          // c, x: outputs reach the disk before they are put in place; --no-sync

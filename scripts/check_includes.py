@@ -48,11 +48,13 @@ def layer_of(relative, layers):
 
 def sources(root):
     for folder, subfolders, files in os.walk(root):
-        # Build trees (with their links back into the sources) and hidden
-        # folders hold nothing of ours.
+        # Build trees (with their links back into the sources, or a copy of
+        # them, as the package build's build-deb/), and hidden folders, hold
+        # nothing of ours.
         subfolders[:] = sorted(
             d for d in subfolders
             if not d.startswith(".")
+            and not (folder == root and d.startswith("build"))
             and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")))
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -779,6 +780,65 @@ TEST_F(Vkz, StandardInputIsReadHeaderFirstAndExactly) {
     }
   }
   EXPECT_TRUE(fs::is_empty(At("sementara")));
+}
+
+// x -n: each archive into a new folder named after it, beside it. What the
+// run cannot finish leaves no folder; a folder that was there is used only
+// with -f and is never removed.
+TEST_F(Vkz, NewFolderBesideEachArchive) {
+  fs::create_directories(At("foto/ada"));
+  WriteFile(At("f"), std::string(5000, 'f') + "akhir");
+  WriteFile(At("foto/ada/lama"), "lama");
+  ASSERT_EQ(Run({"-q", "c", "foto/liburan.vkz", "f"}).status, 0);
+  const std::string whole = ReadFile(At("foto/liburan.vkz"));
+  for (const char* copy : {"foto/BESAR.VKZ", "foto/ada.vkz", "foto/tanpa", "foto/.vkz", "foto/berkas.vkz"})
+    WriteFile(At(copy), whole);
+  WriteFile(At("foto/berkas"), "bukan folder");
+  WriteFile(At("foto/rusak.vkz"), whole.substr(0, whole.size() - 100));
+
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string errorHas;                 // "" when nothing is reported
+    std::vector<std::string> unpackedTo;  // the folders in foto that hold f afterwards
+    std::set<std::string> made;           // those of them that the run made
+  } cases[] = {
+      {{"x", "-n", "foto/liburan.vkz"}, 0, "", {"liburan"}, {"liburan"}},
+      {{"x", "--new-folder", "foto/BESAR.VKZ"}, 0, "", {"BESAR"}, {"BESAR"}},
+      {{"x", "-n", "foto/tanpa"}, 1, "\"foto/tanpa\" tidak berakhiran .vkz", {}, {}},
+      {{"x", "-n", "foto/.vkz"}, 1, "\"foto/.vkz\" tidak berakhiran .vkz", {}, {}},
+      {{"x", "-n", "foto/ada.vkz"}, 1, "Folder \"foto/ada\" sudah ada", {}, {}},
+      {{"x", "-nf", "foto/ada.vkz"}, 0, "", {"ada"}, {}},
+      {{"x", "-nf", "foto/berkas.vkz"}, 1, "\"foto/berkas\" sudah ada dan bukan folder", {}, {}},
+      {{"x", "-n", "foto/rusak.vkz", "foto/liburan.vkz"}, 1, "\"foto/rusak.vkz\" rusak", {"liburan"}, {"liburan"}},
+      {{"x", "-n", "-"}, 2, "masukan standar", {}, {}},
+      {{"x", "-n", "-C", "foto", "foto/liburan.vkz"}, 2, "-n tidak dapat dipakai bersama -C", {}, {}},
+      {{"x", "-nO", "foto/liburan.vkz"}, 2, "-n tidak dapat dipakai bersama -O", {}, {}},
+      {{"t", "-n", "foto/liburan.vkz"}, 2, "-n hanya berlaku untuk perintah x", {}, {}},
+  };
+  const auto namesInFoto = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(At("foto"))) names.insert(entry.path().filename());
+    return names;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    fs::remove_all(At("foto/liburan"));
+    fs::remove_all(At("foto/BESAR"));
+    std::set<std::string> expected = namesInFoto();
+    expected.insert(c.made.begin(), c.made.end());
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    if (c.errorHas.empty())
+      EXPECT_EQ(outcome.err, "");
+    else
+      EXPECT_NE(outcome.err.find(c.errorHas), std::string::npos) << outcome.err;
+    EXPECT_EQ(namesInFoto(), expected);
+    for (const std::string& folder : c.unpackedTo) EXPECT_EQ(ReadFile(At("foto/" + folder + "/f")), ReadFile(At("f")));
+    // What was there before is kept whatever the run did.
+    EXPECT_EQ(ReadFile(At("foto/ada/lama")), "lama");
+    EXPECT_EQ(ReadFile(At("foto/berkas")), "bukan folder");
+  }
 }
 
 }  // namespace

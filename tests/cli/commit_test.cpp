@@ -142,5 +142,28 @@ TEST_F(Commit, OutputsAreSyncedUnlessToldNot) {
   }
 }
 
+// x -n: a run that fails or is interrupted takes away the folder it made,
+// and only that one.
+TEST_F(Commit, ANewFolderGoesWithItsFailedRun) {
+  MakeArchive("a.vkz", 5);
+  fs::copy_file(scratch_ / "a.vkz", scratch_ / "b.vkz");
+  fs::create_directory(scratch_ / "b");
+  const auto folder = [&] {  // without the error output that Vkz writes there
+    auto entries = Snapshot(scratch_.path());
+    entries.erase("err");
+    return entries;
+  };
+  const auto before = folder();
+  for (const char* plan : {"3:signal=15", "1:errno=28"}) {
+    SCOPED_TRACE(plan);
+    EXPECT_NE(Vkz(std::string("VKZ_FAULT_RENAME=") + plan, "x -q -n a.vkz"), 0) << Err();
+    EXPECT_EQ(folder(), before);
+    EXPECT_NE(Vkz(std::string("VKZ_FAULT_RENAME=") + plan, "x -q -nf b.vkz"), 0) << Err();
+    EXPECT_EQ(folder(), before);
+  }
+  ASSERT_EQ(Vkz("", "x -q -n a.vkz"), 0) << Err();
+  EXPECT_EQ(ReadFile(scratch_ / "a/f4"), "baru " + std::to_string(4 * 7919) + "\n");
+}
+
 }  // namespace
 }  // namespace vkz::test

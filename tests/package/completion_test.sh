@@ -33,13 +33,13 @@ offers() {  # expected offers, sorted and joined with '|'; then the words, the l
 
 offers 'c|l|t|x' vkz ''
 offers 'c|l|t|x' vkz -q ''
-offers '-0|-C|-L|-O|-T|-V|-f|-h|-q|-r|-v' vkz -
-offers '-C|-O|-T|-V|-f|-h|-q|-v' vkz x -
+offers '-0|-C|-L|-O|-T|-V|-f|-h|-n|-q|-r|-v' vkz -
+offers '-C|-O|-T|-V|-f|-h|-n|-q|-v' vkz x -
 offers '-0|-T|-V|-h|-q|-v' vkz l a.vkz -
 offers '-L|-T|-V|-f|-h|-q|-r|-v' vkz c arsip -
 offers '--dereference|--force|--help|--no-sync|--quiet|--recursive|--threads=|--verbose|--version' vkz c --
 offers '-T|-V|-h|-q|-v' vkz t -
-offers '--directory=|--force|--help|--no-sync|--quiet|--stdout|--threads=|--verbose|--version' vkz x --
+offers '--directory=|--force|--help|--new-folder|--no-sync|--quiet|--stdout|--threads=|--verbose|--version' vkz x --
 offers '--verbose|--version' vkz --ver
 offers 'B.VKZ|a.vkz|dua kata.vkz|hasil akhir|sub' vkz x ''
 offers 'dua kata.vkz' vkz -q t d

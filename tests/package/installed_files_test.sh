@@ -20,9 +20,9 @@ for program in bin/kompresi-vorkel bin/vkz; do
 done
 
 # Hints count: a menu entry outside the menu's main categories is lost.
-complaints=$(desktop-file-validate "$prefix/share/applications/kompresi-vorkel.desktop" 2>&1) &&
+complaints=$(desktop-file-validate "$prefix/share/applications/invalid.kompresi_vorkel.kompresi_vorkel.desktop" 2>&1) &&
   [[ -z "$complaints" ]] || { echo "FAIL: desktop-file-validate: $complaints"; exit 1; }
-grep -qx 'Name=Kompresi Vorkel' "$prefix/share/applications/kompresi-vorkel.desktop"
+grep -qx 'Name=Kompresi Vorkel' "$prefix/share/applications/invalid.kompresi_vorkel.kompresi_vorkel.desktop"
 
 # The shared MIME database built from our type alone knows *.vkz.
 update-mime-database "$prefix/share/mime"
