@@ -47,9 +47,8 @@ std::string Words(size_t n, unsigned seed) {
 std::vector<StoredFile> ManySmallFiles() {
   std::vector<StoredFile> files;
   for (int i = 0; i < 300; ++i)
-    files.push_back(
-        {std::string("f").append(std::to_string(i)).append(".txt"),
-         std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
+    files.push_back({std::string("f").append(std::to_string(i)).append(".txt"),
+                     std::string(static_cast<size_t>(i % 17), static_cast<char>('a' + i % 5))});
   return files;
 }
 
