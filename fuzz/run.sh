@@ -31,8 +31,11 @@ case "$target" in
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 
-CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -DVKZ_BUILD_FUZZ=ON -DVKZ_BUILD_UI=OFF -DVKZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target "$target"
+# fuzz/ci.sh builds every target once beforehand and says so.
+if [[ -z "${VKZ_FUZZ_BUILT:-}" ]]; then
+  CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -DVKZ_BUILD_FUZZ=ON -DVKZ_BUILD_UI=OFF -DVKZ_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j2 --target "$target"
+fi
 
 mkdir -p "$work/corpus"
 cp -n "$seeds"/* "$work/corpus/"

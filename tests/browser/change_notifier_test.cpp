@@ -53,6 +53,25 @@ void Wait(int milliseconds) {
   while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// True once every call queued to `context` before it has run.
+bool RunQueuedCalls(QObject* context) {
+  bool reached = false;
+  QMetaObject::invokeMethod(
+      context, [&reached] { reached = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&reached] { return reached; });
+}
+
+// Counts the calls queued to an object as they reach it: a watcher hands
+// each change to its view that way.
+struct QueuedCalls : QObject {
+  explicit QueuedCalls(QObject* target) { target->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 // A tree like the target-folder dialog's, watching the selected folder.
 struct WatchingTree {
   explicit WatchingTree(const shell::ItemIdList& selected) {
@@ -156,8 +175,9 @@ class ChangeNotifierTest : public QObject {
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("re"));
+    QueuedCalls reports(&tree);
     QCOMPARE(QProcess::execute(QStringLiteral("mkdir"), {fixture.pathOf("watched/made")}), 0);
-    Wait(300);  // time for the watcher to hand the change over
+    QTRY_VERIFY(reports.count > 0);  // the change has been handed over
     QCOMPARE(tree.findChild<QLineEdit*>(), editor);
     QTest::keyClicks(editor, QStringLiteral("named"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -222,7 +242,8 @@ class ChangeNotifierTest : public QObject {
         &context);
     const ChangeStorm storm({fixture.path()});
     QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);
-    Wait(50);
+    // Whatever the thread handed over is queued by now.
+    QVERIFY(RunQueuedCalls(&context));
     QCOMPARE(calls, 1);
   }
 
@@ -245,7 +266,8 @@ class ChangeNotifierTest : public QObject {
       Wait(int(round % 4));
       notifier.stop();
       const int atStop = count;
-      Wait(2);
+      // Nothing is handed over after stop(): what was is queued already.
+      QVERIFY(RunQueuedCalls(&context));
       QCOMPARE(count, atStop);
     }
     QTRY_COMPARE(TShellChangeNotifier::runningThreads(), 0);

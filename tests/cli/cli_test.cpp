@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -161,9 +162,8 @@ const char kNullListing[] =
     "5\tg\0";
 const std::string kCompressed = "Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  *";
 
-TEST_F(VkzCommandLines, ExitStatusOutputsAndFilesLeft) {
-  // clang-format off
-  const CommandLine cases[] = {
+// clang-format off
+const CommandLine kCommandLines[] = {
       // Help, version and usage errors, all before anything is read or written.
       {{"--help"}, 0, "Penggunaan:\n*", ""},
       {{"x", "a.vkz", "-h", "--bogus"}, 0, "Penggunaan:\n*", ""},
@@ -214,40 +214,54 @@ TEST_F(VkzCommandLines, ExitStatusOutputsAndFilesLeft) {
       // Standard streams: no archive to or from a terminal.
       {{"c", "-", "f"}, 1, "", "vkz: Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa.", "", "", true},
       {{"x", "-O", "a.vkz"}, 0, "", "", "", "", true},
-  };
-  // clang-format on
+};
+// clang-format on
+
+void PrintTo(const CommandLine& line, std::ostream* out) { *out << ::testing::PrintToString(line.arguments); }
+
+// A row's name: its place in the table, then its arguments' letters and digits.
+std::string RowName(const ::testing::TestParamInfo<CommandLine>& row) {
+  std::string name = std::to_string(row.index);
+  for (const std::string& argument : row.param.arguments) {
+    name += '_';
+    for (char c : argument) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return name;
+}
+
+// Each row runs in a folder of its own, as SetUp leaves it.
+class VkzCommandLineRows : public VkzCommandLines, public ::testing::WithParamInterface<CommandLine> {};
+
+TEST_P(VkzCommandLineRows, ExitStatusOutputsAndFilesLeft) {
+  const CommandLine& line = GetParam();
   const std::map<std::string, std::string> before = Contents(root_);
   const std::vector<std::string> namesBefore = Entries(root_);
-  for (const CommandLine& line : cases) {
-    SCOPED_TRACE(::testing::PrintToString(line.arguments));
-    PseudoTerminal terminal;
-    if (line.stdoutIsTerminal) {
-      ASSERT_FALSE(terminal.name().empty());
-    }
-    const Outcome outcome = Run(line.arguments, line.stdoutIsTerminal ? terminal.name() : "");
-    EXPECT_EQ(outcome.status, line.status) << outcome.err;
-    if (!line.out.empty() && line.out.back() == '*') {
-      EXPECT_EQ(outcome.out.substr(0, line.out.size() - 1), line.out.substr(0, line.out.size() - 1));
-    } else {
-      EXPECT_EQ(outcome.out, line.out);  // what went to a terminal is not here
-    }
-    EXPECT_EQ(FirstLine(outcome.err), line.err);
-    if (line.status == 2) {
-      EXPECT_EQ(outcome.err, line.err + "\n" + kTryHelp + "\n");
-    }
-
-    std::vector<std::string> created, changed;
-    for (const std::string& name : Entries(root_))
-      if (!std::binary_search(namesBefore.begin(), namesBefore.end(), name)) created.push_back(name);
-    for (const auto& [name, bytes] : before)
-      if (ReadFile(At(name)) != bytes) changed.push_back(name);
-    EXPECT_EQ(Joined(created), line.created);
-    EXPECT_EQ(Joined(changed), line.changed);
-    // Back to the folder as it was, for the next line.
-    for (const std::string& name : created) fs::remove_all(At(name));
-    for (const auto& [name, bytes] : before) WriteFile(At(name), bytes);
+  PseudoTerminal terminal;
+  if (line.stdoutIsTerminal) {
+    ASSERT_FALSE(terminal.name().empty());
   }
+  const Outcome outcome = Run(line.arguments, line.stdoutIsTerminal ? terminal.name() : "");
+  EXPECT_EQ(outcome.status, line.status) << outcome.err;
+  if (!line.out.empty() && line.out.back() == '*') {
+    EXPECT_EQ(outcome.out.substr(0, line.out.size() - 1), line.out.substr(0, line.out.size() - 1));
+  } else {
+    EXPECT_EQ(outcome.out, line.out);  // what went to a terminal is not here
+  }
+  EXPECT_EQ(FirstLine(outcome.err), line.err);
+  if (line.status == 2) {
+    EXPECT_EQ(outcome.err, line.err + "\n" + kTryHelp + "\n");
+  }
+
+  std::vector<std::string> created, changed;
+  for (const std::string& name : Entries(root_))
+    if (!std::binary_search(namesBefore.begin(), namesBefore.end(), name)) created.push_back(name);
+  for (const auto& [name, bytes] : before)
+    if (ReadFile(At(name)) != bytes) changed.push_back(name);
+  EXPECT_EQ(Joined(created), line.created);
+  EXPECT_EQ(Joined(changed), line.changed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, VkzCommandLineRows, ::testing::ValuesIn(kCommandLines), RowName);
 
 TEST_F(Vkz, PackListUnpackAndTest) {
   WriteFile(At("a.txt"), "abb");

@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QMimeData>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -55,6 +57,12 @@ QStringList Headings(const std::vector<ListColumn>& columns) {
   QStringList headings;
   for (const ListColumn& column : columns) headings.append(column.heading.text);
   return headings;
+}
+
+// What watches for the end of each opener the application started: the
+// watch goes once the opener's exit has been handled.
+QList<QSocketNotifier*> OpenerWatches() {
+  return QCoreApplication::instance()->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly);
 }
 
 // A folder on another volume than the home, or "" when there is none.
@@ -514,12 +522,18 @@ class ShellNamespaceTest : public QObject {
     const QString raw = fixture.makeRawFile("caf\xe9 'x'.bin", 1);
     const test::StubOpener opener(status);
     QStringList failures;
+    const QList<QSocketNotifier*> before = OpenerWatches();
     QCOMPARE(OpenWithDefaultApp(fixture.pathOf(raw), [&](const QString& text) { failures.append(text); }), QString());
+    QList<QPointer<QSocketNotifier>> watches;
+    for (QSocketNotifier* watch : OpenerWatches())
+      if (!before.contains(watch)) watches.append(watch);
+    QCOMPARE(watches.size(), 1);
     QTRY_COMPARE(opener.calls().size(), 1);
     QCOMPARE(opener.calls()[0].argument, QFile::encodeName(fixture.path()) + "/caf\xe9 'x'.bin");
     QCOMPARE(opener.calls()[0].folder, QFile::encodeName(QFileInfo(fixture.path()).canonicalFilePath()));
     if (reason.isEmpty()) {
-      QTest::qWait(100);
+      // Nothing can be reported once the exit has been handled.
+      QTRY_VERIFY(watches[0].isNull());
       QCOMPARE(failures, QStringList());
     } else {
       QTRY_COMPARE(failures,

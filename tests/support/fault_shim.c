@@ -57,16 +57,18 @@ static void Log(const char* call) {
   if (fd < 0) return;
   char line[32];
   const int n = snprintf(line, sizeof line, "%s\n", call);
-  if (write(fd, line, (size_t)n) < 0) { /* the test sees the line missing */ }
+  if (write(fd, line, (size_t)n) < 0) {
+    /* the test sees the line missing */
+  }
   close(fd);
 }
 
-#define LOGGED(name, signature, arguments)                                 \
-  int name signature {                                                     \
-    static int(*real) signature;                                           \
-    if (real == NULL) real = (int(*) signature)dlsym(RTLD_NEXT, #name);    \
-    Log(#name);                                                            \
-    return real arguments;                                                 \
+#define LOGGED(name, signature, arguments)                              \
+  int name signature {                                                  \
+    static int(*real) signature;                                        \
+    if (real == NULL) real = (int(*) signature)dlsym(RTLD_NEXT, #name); \
+    Log(#name);                                                         \
+    return real arguments;                                              \
   }
 
 LOGGED(fsync, (int fd), (fd))

@@ -27,6 +27,24 @@ namespace {
 
 bool CentredOn(const QRect& frame, QPoint centre) { return (frame.center() - centre).manhattanLength() <= 1; }
 
+// Counts the update requests a widget gets.
+struct UpdateRequests : QObject {
+  explicit UpdateRequests(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// True once every call queued to `context` before it has run.
+bool RunQueuedCalls(QObject* context) {
+  bool reached = false;
+  QMetaObject::invokeMethod(
+      context, [&reached] { reached = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&reached] { return reached; });
+}
+
 }  // namespace
 
 class WindowPlacementTest : public QObject {
@@ -91,8 +109,12 @@ class WindowPlacementTest : public QObject {
 
     window.move(20, 30);
     frame = QMargins(6, 30, 6, 6);
+    UpdateRequests requests(&window);
     window.update();
-    QTest::qWait(50);
+    // A placement the news would bring is queued as the update is delivered:
+    // it comes before a marker queued after that.
+    QTRY_VERIFY(requests.count > 0);
+    QVERIFY(RunQueuedCalls(&window));
     QCOMPARE(window.pos(), QPoint(20, 30));
   }
 
