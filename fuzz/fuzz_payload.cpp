@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/literal_payload.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "fuzz/fuzz_input.h"
+#include "support/literal_payload.h"
 #include "support/memory_streams.h"
 
 namespace {

@@ -41,13 +41,13 @@
 #include <utility>
 #include <vector>
 
-#include "support/literal_payload.h"
 #include "core/byte_count.h"
 #include "core/fast_bits.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "core/worker_pool.h"
 #include "fuzz/fuzz_input.h"
+#include "support/literal_payload.h"
 #include "support/memory_streams.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/literal_payload.h"
 #include "bench_inputs.h"
 #include "core/byte_count.h"
 #include "core/fast_coder.h"
 #include "core/huffman.h"
 #include "core/part_coding.h"
+#include "support/literal_payload.h"
 #include "support/memory_streams.h"
 
 namespace vkz::bench {

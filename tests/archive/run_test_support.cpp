@@ -9,9 +9,9 @@
 
 #include "archive/error_texts.h"
 #include "archive/format.h"
-#include "support/literal_payload.h"
 #include "archive/total_size.h"
 #include "core/errors.h"
+#include "support/literal_payload.h"
 #include "support/memory_streams.h"
 
 namespace vkz::test {

@@ -1,9 +1,9 @@
 // The folder list under a user's hands: sizes shown whole at the columns'
 // first widths, End after a folder is entered or left, and a shown folder
 // removed from outside.
+#include "platform/shell/shell_folder.h"
 #include "support/qt/browser_test_main.h"
 #include "support/qt/folder_fixture.h"
-#include "platform/shell/shell_folder.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"

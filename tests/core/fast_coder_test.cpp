@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/literal_payload.h"
 #include "core/byte_count.h"
 #include "core/part_coding.h"
+#include "support/literal_payload.h"
 #include "support/memory_streams.h"
 
 namespace vkz::test {

@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
+#include "ui/support/message_boxes.h"
 #include "ui/support/modal_dialogs.h"
 #include "ui/support/uncovered_redraw.h"
-#include "ui/support/message_boxes.h"
 
 namespace vkz::ui {
 namespace {

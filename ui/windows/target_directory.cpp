@@ -9,10 +9,10 @@
 #include "ui/browser/object_types.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/support/fonts.h"
-#include "ui/windows/main_window_blocker.h"
 #include "ui/support/outer_size.h"
 #include "ui/support/uncovered_redraw.h"
 #include "ui/widgets/placed_label.h"
+#include "ui/windows/main_window_blocker.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::ui {

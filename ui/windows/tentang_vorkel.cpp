@@ -6,9 +6,9 @@
 #include "ui/support/edge_anchor.h"
 #include "ui/support/fonts.h"
 #include "ui/support/jpeg_image.h"
-#include "ui/windows/main_window_blocker.h"
 #include "ui/support/ui_resources.h"
 #include "ui/widgets/placed_label.h"
+#include "ui/windows/main_window_blocker.h"
 #include "ui/windows/windows.h"
 
 namespace vkz::ui {
