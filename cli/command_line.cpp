@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,10 +14,13 @@ constexpr int kMaxWorkers = 1024;
 // A long option without a short form: its code is a letter that no short
 // option has, so "-S" stays unknown.
 constexpr char kNoSync = 'S';
+constexpr char kRemove = 'R';
+constexpr char kFilesFrom = 'F';
+constexpr char kName = 'N';
 
 // A leading '-' hands every operand back in order (so that POSIXLY_CORRECT
 // cannot stop the options at the first operand), ':' reports a missing value.
-constexpr const char* kShortOptions = "-:qfC:OnrLv0T:hV";
+constexpr const char* kShortOptions = "-:qfC:OnrLkv0T:hV";
 
 const option kLongOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},           {"force", no_argument, nullptr, 'f'},
@@ -25,7 +29,9 @@ const option kLongOptions[] = {
     {"dereference", no_argument, nullptr, 'L'},     {"no-sync", no_argument, nullptr, kNoSync},
     {"verbose", no_argument, nullptr, 'v'},         {"null", no_argument, nullptr, '0'},
     {"threads", required_argument, nullptr, 'T'},   {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},         {"keep", no_argument, nullptr, 'k'},
+    {"rm", no_argument, nullptr, kRemove},          {"files-from", required_argument, nullptr, kFilesFrom},
+    {"name", required_argument, nullptr, kName},    {nullptr, 0, nullptr, 0},
 };
 
 // The options that belong to one command only, and that command's letters.
@@ -42,7 +48,11 @@ const OwnOption kOwnOptions[] = {
     {'r', "c", "Pilihan -r hanya berlaku untuk perintah c"},
     {'L', "c", "Pilihan -L hanya berlaku untuk perintah c"},
     {kNoSync, "cx", "Pilihan --no-sync hanya berlaku untuk perintah c dan x"},
-    {'0', "l", "Pilihan -0 hanya berlaku untuk perintah l"},
+    {'0', "cl", "Pilihan -0 hanya berlaku untuk perintah c dan l"},
+    {'k', "c", "Pilihan -k hanya berlaku untuk perintah c"},
+    {kRemove, "c", "Pilihan --rm hanya berlaku untuk perintah c"},
+    {kFilesFrom, "c", "Pilihan --files-from hanya berlaku untuk perintah c"},
+    {kName, "c", "Pilihan --name hanya berlaku untuk perintah c"},
 };
 
 Command CommandOf(const std::string& word) {
@@ -60,6 +70,20 @@ int WorkerCountOf(const std::string& text) {
     throw UsageError{"Jumlah thread \"" + text + "\" tidak sah: berikan bilangan bulat 1 sampai " +
                      std::to_string(kMaxWorkers)};
   return static_cast<int>(value);
+}
+
+const char* ValueNeeded(int letter) {
+  switch (letter) {
+    case 'C': return "nama direktori";
+    case kFilesFrom: return "nama file daftar";
+    case kName: return "nama";
+    default: return "jumlah thread";
+  }
+}
+
+std::string NonEmpty(const char* value, const char* option) {
+  if (value[0] == '\0') throw UsageError{std::string("Pilihan \"") + option + "\" memerlukan nilai yang tidak kosong"};
+  return value;
 }
 
 // The option as the user wrote it: a long one whole (up to its '='), a short
@@ -89,15 +113,31 @@ std::string Unaccepted(const char* argument, int letter) {
   return choices.find(" atau ") != std::string::npos ? "tidak jelas (" + choices + ")" : "tidak dikenal";
 }
 
+// c: the archive, then files, "-" among them at most once; or the archive
+// alone when a list names the files.
+void CheckCompressOperands(const Invocation& invocation) {
+  const std::vector<std::string>& operands = invocation.operands;
+  if (operands.empty() || (operands.size() < 2 && invocation.filesFrom.empty()))
+    throw UsageError{"Perintah c memerlukan nama arsip dan file"};
+  const auto fromStdin = std::count(operands.begin() + 1, operands.end(), std::string(kStandardStream));
+  if (fromStdin > 1 || (fromStdin == 1 && invocation.filesFrom == kStandardStream))
+    throw UsageError{"Masukan standar (\"-\") hanya dapat dibaca sekali"};
+  if (invocation.nullTerminated && invocation.filesFrom.empty())
+    throw UsageError{"Pilihan -0 pada perintah c hanya berlaku bersama --files-from"};
+  if (!invocation.storedName.empty() && fromStdin == 0)
+    throw UsageError{"Pilihan --name hanya berlaku bila masukan standar (\"-\") dimampatkan"};
+  const bool archiveToStdout = operands.front() == kStandardStream;
+  if (fromStdin == 1 && archiveToStdout && invocation.storedName.empty())
+    throw UsageError{"Berikan --name=NAMA: arsip di keluaran standar tidak memberi nama untuk masukan standar"};
+  if (invocation.removeInputs && !invocation.sync)
+    throw UsageError{"Pilihan --rm tidak dapat dipakai bersama --no-sync"};
+  if (invocation.removeInputs && archiveToStdout)
+    throw UsageError{"Pilihan --rm tidak dapat dipakai bila arsip ditulis ke keluaran standar"};
+}
+
 void CheckOperands(const Invocation& invocation) {
   const std::vector<std::string>& operands = invocation.operands;
-  if (invocation.command == Command::Compress) {
-    if (operands.size() < 2) throw UsageError{"Perintah c memerlukan nama arsip dan file"};
-    for (size_t i = 1; i < operands.size(); ++i)
-      if (operands[i] == kStandardStream)
-        throw UsageError{"Masukan standar (\"-\") tidak dapat dimampatkan; tulis \"./-\" untuk file bernama -"};
-    return;
-  }
+  if (invocation.command == Command::Compress) return CheckCompressOperands(invocation);
   if (operands.empty()) throw UsageError{"Nama arsip belum diberikan"};
   // With -O, the operands after the archive are stored names, "-" among them.
   const size_t archives = invocation.toStdout ? 1 : operands.size();
@@ -158,10 +198,14 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
       case kNoSync: invocation.sync = false; break;
       case 'v': invocation.verbose = true; break;
       case '0': invocation.nullTerminated = true; break;
+      case 'k': invocation.removeInputs = false; break;
+      case kRemove: invocation.removeInputs = true; break;
+      case kFilesFrom: invocation.filesFrom = NonEmpty(optarg, "--files-from"); break;
+      case kName: invocation.storedName = NonEmpty(optarg, "--name"); break;
       case 'T': invocation.workerCount = WorkerCountOf(optarg); break;
       case ':':
         throw UsageError{"Pilihan \"" + OptionAsWritten(argv[previous], optopt) + "\" memerlukan " +
-                         (optopt == 'C' ? "nama direktori" : "jumlah thread")};
+                         ValueNeeded(optopt)};
       default:
         throw UsageError{"Pilihan \"" + OptionAsWritten(argv[previous], optopt) + "\" " +
                          Unaccepted(argv[previous], optopt)};

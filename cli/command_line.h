@@ -21,10 +21,14 @@ struct Invocation {
   bool dereference = false;  // c -L: -r follows symbolic links
   bool sync = true;          // c, x: outputs reach the disk before they are put in place; --no-sync
   bool verbose = false;
-  bool nullTerminated = false;  // l -0
+  bool nullTerminated = false;  // l -0: NUL after each line; c -0: the list of --files-from is NUL-separated
+  bool removeInputs = false;    // c --rm (-k, the default, undoes it)
+  std::string filesFrom;        // c --files-from: "" for none, "-" for standard input
+  std::string storedName;       // c --name: the name of standard input in the archive; "" for the default
   std::string targetDir = ".";
   int workerCount = 0;  // 0: as many as the machine has
-  // The operands after the command word: for c the archive, then the files;
+  // The operands after the command word: for c the archive, then the files
+  // ("-" among them, once, for standard input);
   // for x -O the archive, then the stored names; otherwise the archives.
   std::vector<std::string> operands;
 };

@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -33,9 +35,10 @@ bool RunCommand(const Invocation& invocation, TerminalDisplay& display) {
   return true;
 }
 
-void PrintRunMessage(const Invocation& invocation, const std::string& message, bool dataOnStdout) {
-  if (invocation.quiet || message.empty() || (dataOnStdout && !invocation.verbose)) return;
-  std::fprintf(dataOnStdout ? stderr : stdout, "%s\n", WithLineFeeds(message).c_str());
+void PrintRunMessage(const Invocation& invocation, const std::string& message) {
+  if (invocation.quiet || message.empty() || !(invocation.verbose || ::isatty(STDERR_FILENO))) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", WithLineFeeds(message).c_str());
 }
 
 bool ReadsStdin(const Invocation& invocation) {

@@ -20,9 +20,10 @@ bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display);
 bool List(const Invocation& invocation, TerminalDisplay& display);
 bool Test(const Invocation& invocation, TerminalDisplay& display);
 
-// The run's final message: on standard output; when that carries data
-// (`dataOnStdout`), on standard error with -v only; never with -q.
-void PrintRunMessage(const Invocation& invocation, const std::string& message, bool dataOnStdout);
+// The run's final message, on standard error: standard output is kept for
+// data and listings, so that a script's log of a success is empty. Shown when
+// standard error is a terminal or with -v; never with -q.
+void PrintRunMessage(const Invocation& invocation, const std::string& message);
 
 // True when "-" is among the archives.
 bool ReadsStdin(const Invocation& invocation);

@@ -2,13 +2,19 @@
 // one) or onto standard output.
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "archive/display_texts.h"
 #include "archive/engine.h"
 #include "archive/format.h"
 #include "cli/commands.h"
+#include "cli/file_list.h"
 #include "cli/folder_walk.h"
+#include "cli/input_removal.h"
 #include "cli/reports.h"
 #include "cli/run_progress.h"
+#include "cli/stdin_input.h"
 #include "cli/stdout_outputs.h"
 #include "core/errors.h"
 #include "platform/files/locale_separator.h"
@@ -28,20 +34,30 @@ void ReportSkipped(const Invocation& invocation, TerminalDisplay& display, const
   Report(display, "\"" + path + "\" dilewati: " + reason);
 }
 
-// The listed files: the operands, with -r each folder replaced by the regular
-// files below it. Without -r a folder is refused here, with the advice. The
-// operands themselves are followed: the user named them.
+// What the user named: the operands after the archive, then the list's
+// entries. "-" stands for standard input; an entry "-" of a list is a file.
+std::vector<std::string> NamedPaths(const Invocation& invocation) {
+  std::vector<std::string> named(invocation.operands.begin() + 1, invocation.operands.end());
+  if (invocation.filesFrom.empty()) return named;
+  for (const std::string& path : ReadFileList(invocation.filesFrom, invocation.nullTerminated))
+    named.push_back(path == kStandardStream ? "./-" : path);
+  if (named.empty()) throw VkzError("Daftar file \"" + invocation.filesFrom + "\" kosong; arsip tidak dibuat");
+  return named;
+}
+
+// The listed files: what the user named, with -r each folder replaced by the
+// regular files below it. Without -r a folder is refused here, with the
+// advice. The named paths themselves are followed: the user named them.
 std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files, TerminalDisplay& display) {
   std::vector<std::string> paths;
-  for (size_t i = 1; i < invocation.operands.size(); ++i) {
-    const std::string& operand = invocation.operands[i];
-    if (files.Stat(operand).kind != FileKind::Folder) {
-      paths.push_back(operand);
+  for (const std::string& named : NamedPaths(invocation)) {
+    if (named == kStandardStream || files.Stat(named).kind != FileKind::Folder) {
+      paths.push_back(named);
     } else if (!invocation.recursive) {
-      throw VkzError("\"" + operand + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya");
+      throw VkzError("\"" + named + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya");
     } else {
       const std::vector<std::string> below =
-          FilesBelow(operand, invocation.dereference,
+          FilesBelow(named, invocation.dereference,
                      [&](const std::string& path, Skipped why) { ReportSkipped(invocation, display, path, why); });
       paths.insert(paths.end(), below.begin(), below.end());
     }
@@ -54,13 +70,30 @@ std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSys
 void CheckNotStdout(const std::vector<std::string>& paths, const FileSystem& files) {
   const FileInfo standardOutput = StandardOutputInfo();
   for (const std::string& path : paths)
-    if (SameFile(files.Stat(path), standardOutput))
+    if (path != kStandardStream && SameFile(files.Stat(path), standardOutput))
       throw VkzError("File \"" + path +
                      "\" adalah keluaran standar itu sendiri: arsip tidak dapat ditulis ke "
                      "file yang dimampatkan");
 }
 
 std::string ArchivePathFor(const std::string& name) { return HasExtension(name, "vkz") ? name : name + ".vkz"; }
+
+// Standard input is stored under the archive's own name without ".vkz",
+// as a single compressed file is named after what it holds.
+std::string StdinNameFor(const Invocation& invocation) {
+  if (!invocation.storedName.empty()) return invocation.storedName;
+  std::string name = BareFileName(invocation.operands.front());
+  if (HasExtension(name, "vkz")) name.resize(name.size() - 4);
+  return name;
+}
+
+// The files on disk among the inputs, for --rm.
+std::vector<std::string> DiskPaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> onDisk;
+  for (const std::string& path : paths)
+    if (path != kStandardStream) onDisk.push_back(path);
+  return onDisk;
+}
 
 // The statistics message of the window, from the run's figures.
 std::string StatisticsOf(const CompressionOutcome& outcome) {
@@ -85,6 +118,8 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
                         invocation.sync ? Durability::Sync : Durability::NoSync);
   const std::vector<std::string> paths = FilesToPack(invocation, files, display);
   if (toStdout) CheckNotStdout(paths, files);
+  std::optional<StdinInput> stdinCopy;
+  if (std::find(paths.begin(), paths.end(), kStandardStream) != paths.end()) stdinCopy.emplace();
 
   CompressionRequest request;
   request.archivePath = toStdout ? std::string(kStandardStream) : ArchivePathFor(archive);
@@ -92,16 +127,19 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   std::vector<std::string> names;
   request.inputs.reserve(paths.size());
   for (const std::string& path : paths) {
-    request.inputs.push_back({path, BareFileName(path), {}});
+    request.inputs.push_back(path == kStandardStream ? stdinCopy->AsInput(StdinNameFor(invocation))
+                                                     : PackInput{path, BareFileName(path), {}});
     names.push_back(request.inputs.back().storedName);
   }
   request.workers = invocation.workerCount;
   CompressionProgress progress(display, std::move(names));
   SystemClock clock;
+  std::optional<InputRemoval> removal;
+  if (invocation.removeInputs) removal.emplace(files, DiskPaths(paths));
   vkz::Compress(request, files, clock, progress);
   display.ClearLine();
-  PrintRunMessage(invocation, StatisticsOf(progress.Outcome()), toStdout);
-  return true;
+  PrintRunMessage(invocation, StatisticsOf(progress.Outcome()));
+  return !removal || removal->RemoveUnchanged(display);
 }
 
 }  // namespace vkz::cli

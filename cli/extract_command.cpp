@@ -99,8 +99,7 @@ bool Extract(const Invocation& invocation, TerminalDisplay& display) {
   }
   if (!allDone) return false;
   // One message for all: the time of the whole command.
-  PrintRunMessage(invocation, ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))),
-                  false);
+  PrintRunMessage(invocation, ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))));
   return true;
 }
 
@@ -129,8 +128,7 @@ bool ExtractToStdout(const Invocation& invocation, TerminalDisplay& display) {
     Report(display, text += "\"");
     allFound = false;
   }
-  PrintRunMessage(invocation, ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))),
-                  true);
+  PrintRunMessage(invocation, ExtractionMessage(ExtractionTimeText(ElapsedMilliseconds(startTime, clock.TimeOfDay()))));
   return allFound;
 }
 

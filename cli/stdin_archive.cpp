@@ -13,46 +13,15 @@
 #include "archive/archive_header.h"
 #include "archive/error_texts.h"
 #include "cli/command_line.h"
+#include "cli/unnamed_file.h"
 #include "core/errors.h"
-#include "platform/files/interrupt_cleanup.h"
 #include "platform/files/posix_plumbing.h"
 
 namespace vkz::cli {
 namespace {
 
 constexpr size_t kBlock = 65536;
-
-std::string TemporaryFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
-}
-
-[[noreturn]] void ThrowCannotHold(const std::string& folder, int error) {
-  throw VkzError(
-      ErrorKind::Create,
-      "Arsip dari masukan standar tidak dapat ditampung sementara di \"" + folder + "\": " + std::strerror(error),
-      folder, std::strerror(error));
-}
-
-// An unnamed file in `folder`. Where the file system has no anonymous files,
-// a named one, registered for removal on an interrupt until it is unlinked a
-// moment after its creation.
-int CreateUnnamed(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCannotHold(folder, errno);
-  int named = -1;
-  const int error = posix::WithFreeHiddenName("vkz-stdin", [&](const std::string& hidden) {
-    const std::string path = PathInFolder(folder, hidden);
-    const TemporaryName registered(path, TemporaryKind::File);
-    named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (named < 0) return errno;
-    ::unlink(path.c_str());
-    return 0;
-  });
-  if (error != 0) ThrowCannotHold(folder, error);
-  return named;
-}
+constexpr const char* kWhat = "Arsip dari masukan standar";
 
 size_t ReadSome(int fd, uint8_t* buffer, size_t capacity) {
   return posix::ReadSome(fd, buffer, capacity, kStandardStream);
@@ -61,14 +30,14 @@ size_t ReadSome(int fd, uint8_t* buffer, size_t capacity) {
 // Standard input, every byte read from it also written to the copy.
 class CopyingStdin : public ByteSource {
  public:
-  CopyingStdin(int copy, const std::string& folder) : copy_(copy), folder_(folder) {}
+  explicit CopyingStdin(int copy) : copy_(copy) {}
 
   size_t Read(uint8_t* buffer, size_t capacity) override {
     const size_t n = ReadSome(STDIN_FILENO, buffer, capacity);
     for (size_t done = 0; done < n;) {
       const ssize_t written = ::write(copy_, buffer + done, n - done);
       if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) ThrowCannotHold(folder_, written < 0 ? errno : ENOSPC);
+      if (written <= 0) ThrowCannotHold(kWhat, TemporaryFolder(), written < 0 ? errno : ENOSPC);
       done += static_cast<size_t>(written);
     }
     return n;
@@ -76,7 +45,6 @@ class CopyingStdin : public ByteSource {
 
  private:
   int copy_;
-  const std::string& folder_;
 };
 
 // Exactly the payload's bytes, in blocks; then standard input must end.
@@ -105,10 +73,9 @@ void CopyPayload(CopyingStdin& in, const PayloadLength& payload) {
 // below 2^31, so zeros end at the first entry and repeated text at the
 // second. Then exactly the payload's computed length is copied, never more.
 int CopyOfStdin() {
-  const std::string folder = TemporaryFolder();
-  const int fd = CreateUnnamed(folder);
+  const int fd = CreateUnnamedFile(kWhat);
   try {
-    CopyingStdin in(fd, folder);
+    CopyingStdin in(fd);
     ClampingBar bar;
     const ArchiveHeader header = ReadArchiveHeader(in, std::nullopt, kStandardStream, bar);
     CopyPayload(in, PayloadLengthOf(header.freqTable));
@@ -118,37 +85,6 @@ int CopyOfStdin() {
   }
   return fd;
 }
-
-FileInfo InfoOf(int fd) {
-  FileInfo info = posix::InfoOfOpen(fd, kStandardStream);
-  // Standard input is an archive to read or nothing.
-  if (info.kind == FileKind::Folder) info.kind = FileKind::Other;
-  return info;
-}
-
-// Reads from offset 0 by position, so that the archive can be opened again
-// (a check, then the run) and the descriptor is never moved.
-class PositionedInput : public InputFile {
- public:
-  explicit PositionedInput(int fd) : fd_(fd) {}
-
-  size_t Read(uint8_t* buffer, size_t capacity) override {
-    for (;;) {
-      const ssize_t n = ::pread(fd_, buffer, capacity, offset_);
-      if (n >= 0) {
-        offset_ += n;
-        return static_cast<size_t>(n);
-      }
-      if (errno != EINTR) throw VkzError(ErrorKind::Read, kStreamReadError, kStandardStream, std::strerror(errno));
-    }
-  }
-  int64_t Size() const override { return Info().size; }
-  FileInfo Info() const override { return InfoOf(fd_); }
-
- private:
-  int fd_;
-  off_t offset_ = 0;
-};
 
 }  // namespace
 
@@ -174,11 +110,11 @@ StdinArchiveFileSystem::~StdinArchiveFileSystem() {
 bool StdinArchiveFileSystem::IsStdin(const std::string& path) const { return fd_ >= 0 && path == kStandardStream; }
 
 FileInfo StdinArchiveFileSystem::Stat(const std::string& path) const {
-  return IsStdin(path) ? InfoOf(fd_) : inner_.Stat(path);
+  return IsStdin(path) ? InfoOfUnnamed(fd_, kStandardStream) : inner_.Stat(path);
 }
 
 std::unique_ptr<InputFile> StdinArchiveFileSystem::OpenRead(const std::string& path) {
-  if (IsStdin(path)) return std::make_unique<PositionedInput>(fd_);
+  if (IsStdin(path)) return ReaderFromStart(fd_, kStandardStream);
   return inner_.OpenRead(path);
 }
 

@@ -151,16 +151,14 @@ std::string Joined(const std::vector<std::string>& names) {
   return joined;
 }
 
-const std::string kUnknownK = "vkz: Pilihan \"-k\" tidak dikenal.";
+const std::string kUnknownY = "vkz: Pilihan \"-y\" tidak dikenal.";
 const std::string kTryHelp = "Coba 'vkz --help'.";
 const std::string kMissing = "vkz: Cannot open file \"hilang.vkz\". No such file or directory.";
 const std::string kTested = ": ukuran dan jumlah byte sesuai\n";
-const std::string kExtracted = "Penirmampatan Berhasil!!!\n\nStatistik penirmampatan:\n\nWaktu: *";
 const char kNullListing[] =
     "a.vkz:\0"
     "10\tf\0b.vkz:\0"
     "5\tg\0";
-const std::string kCompressed = "Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  *";
 
 // clang-format off
 const CommandLine kCommandLines[] = {
@@ -171,15 +169,15 @@ const CommandLine kCommandLines[] = {
       {{"l", "--version"}, 0, "vkz " VKZ_VERSION "\n", ""},
       {{}, 2, "", "vkz: Perintah belum diberikan."},
       {{"z", "a.vkz"}, 2, "", "vkz: Perintah \"z\" tidak dikenal."},
-      {{"l", "a.vkz", "-k"}, 2, "", kUnknownK},
-      {{"-qk", "l", "a.vkz"}, 2, "", kUnknownK},
+      {{"l", "a.vkz", "-y"}, 2, "", kUnknownY},
+      {{"-qy", "l", "a.vkz"}, 2, "", kUnknownY},
       {{"--quiet=ya", "l", "a.vkz"}, 2, "", "vkz: Pilihan \"--quiet\" tidak menerima nilai."},
       {{"--ver"}, 2, "", "vkz: Pilihan \"--ver\" tidak jelas (--verbose atau --version)."},
       {{"x", "a.vkz", "-C"}, 2, "", "vkz: Pilihan \"-C\" memerlukan nama direktori."},
       {{"t", "--threads=0", "a.vkz"}, 2, "", "vkz: Jumlah thread \"0\" tidak sah: berikan bilangan bulat 1 sampai 1024."},
       {{"t", "-T", "2x", "a.vkz"}, 2, "", "vkz: Jumlah thread \"2x\" tidak sah: berikan bilangan bulat 1 sampai 1024."},
       {{"c", "baru.vkz"}, 2, "", "vkz: Perintah c memerlukan nama arsip dan file."},
-      {{"c", "baru.vkz", "f", "-"}, 2, "", "vkz: Masukan standar (\"-\") tidak dapat dimampatkan; tulis \"./-\" untuk file bernama -."},
+      {{"c", "baru.vkz", "-", "f", "-"}, 2, "", "vkz: Masukan standar (\"-\") hanya dapat dibaca sekali."},
       {{"t"}, 2, "", "vkz: Nama arsip belum diberikan."},
       {{"t", "-", "a.vkz", "-"}, 2, "", "vkz: Masukan standar (\"-\") hanya dapat dibaca sekali."},
       {{"l", "-r", "a.vkz"}, 2, "", "vkz: Pilihan -r hanya berlaku untuk perintah c."},
@@ -187,7 +185,7 @@ const CommandLine kCommandLines[] = {
       {{"t", "--force", "a.vkz"}, 2, "", "vkz: Pilihan -f hanya berlaku untuk perintah c dan x."},
       {{"x", "-O", "-C", "out", "a.vkz"}, 2, "", "vkz: Pilihan -C tidak dapat dipakai bersama -O."},
       // Options anywhere: the target folder after the archive counts.
-      {{"x", "a.vkz", "-C", "out"}, 0, kExtracted, "", "out/f"},
+      {{"x", "a.vkz", "-C", "out"}, 0, "", "", "out/f"},
       {{"x", "a.vkz", "--directory=out", "-q"}, 0, "", "", "out/f"},
       {{"-q", "c", "--", "baru", "-x"}, 1, "", "vkz: Cannot open file \"-x\". No such file or directory."},
       // No clobbering without -f, for the archive and for every stored name.
@@ -195,11 +193,11 @@ const CommandLine kCommandLines[] = {
       {{"c", "a", "g"}, 1, "", "vkz: File \"a.vkz\" sudah ada; gunakan -f (--force) untuk menimpanya."},
       {{"c", "-qf", "a", "g"}, 0, "", "", "", "a.vkz"},
       {{"x", "a.vkz"}, 1, "", "vkz: a.vkz: File \"./f\" sudah ada; gunakan -f (--force) untuk menimpanya."},
-      {{"x", "-f", "a.vkz"}, 0, kExtracted, "", "", "f"},
+      {{"x", "-f", "a.vkz"}, 0, "", "", "", "f"},
       // Many archives: each failure named, the others done, exit 1 at the end.
       {{"x", "-C", "out", "a.vkz", "hilang.vkz", "b.vkz"}, 1, "", kMissing, "out/f out/g"},
       {{"x", "a.vkz", "hilang.vkz", "b.vkz"}, 1, "", "vkz: a.vkz: File \"./f\" sudah ada; gunakan -f (--force) untuk menimpanya."},
-      {{"x", "-C", "out", "a.vkz", "b.vkz"}, 0, kExtracted, "", "out/f out/g"},
+      {{"x", "-C", "out", "a.vkz", "b.vkz"}, 0, "", "", "out/f out/g"},
       {{"x", "-C", "tidak-ada", "a.vkz"}, 1, "", "vkz: Direktori tujuan \"tidak-ada\" tidak ada."},
       {{"x", "-C", "g", "a.vkz"}, 1, "", "vkz: Tujuan \"g\" bukan direktori."},
       {{"t", "hilang.vkz", "a.vkz"}, 1, "a.vkz" + kTested, kMissing},
@@ -209,7 +207,7 @@ const CommandLine kCommandLines[] = {
       {{"l", "--null", "a.vkz", "b.vkz"}, 0, std::string(kNullListing, sizeof kNullListing - 1), ""},
       // Folders: refused without -r, packed with it.
       {{"c", "baru", "d"}, 1, "", "vkz: \"d\" adalah folder; gunakan -r untuk memampatkan file di dalamnya."},
-      {{"c", "-r", "baru", "d", "g"}, 0, kCompressed, "", "baru.vkz"},
+      {{"c", "-r", "baru", "d", "g"}, 0, "", "", "baru.vkz"},
       {{"c", "-r", "baru", "out"}, 1, "", "vkz: Tidak ada file biasa di dalam folder yang diberikan; arsip tidak dibuat."},
       // Standard streams: no archive to or from a terminal.
       {{"c", "-", "f"}, 1, "", "vkz: Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa.", "", "", true},
@@ -267,11 +265,12 @@ TEST_F(Vkz, PackListUnpackAndTest) {
   WriteFile(At("a.txt"), "abb");
   WriteFile(At("kosong"), "");
   WriteFile(At("nama dengan spasi"), "isi lain");
-  const Outcome packed = Run({"c", "arsip", "a.txt", "kosong", "nama dengan spasi"});
+  const Outcome packed = Run({"c", "-v", "arsip", "a.txt", "kosong", "nama dengan spasi"});
   ASSERT_EQ(packed.status, 0) << packed.err;
-  EXPECT_EQ(packed.err, "");  // no progress line when stderr is no terminal
-  EXPECT_EQ(packed.out.rfind("Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  ", 0), 0u) << packed.out;
-  EXPECT_NE(packed.out.find("\nUkuran file input:  11 bytes\n"), std::string::npos) << packed.out;
+  EXPECT_EQ(packed.out, "");
+  // No progress line when stderr is no terminal: the message alone.
+  EXPECT_EQ(packed.err.rfind("Pemampatan Berhasil!!!\n\nStatistik pemampatan:\n\nWaktu:  ", 0), 0u) << packed.err;
+  EXPECT_NE(packed.err.find("\nUkuran file input:  11 bytes\n"), std::string::npos) << packed.err;
 
   EXPECT_EQ(Run({"l", "arsip.vkz"}).out, "3\ta.txt\n0\tkosong\n8\tnama dengan spasi\n");
 

@@ -33,11 +33,11 @@ offers() {  # expected offers, sorted and joined with '|'; then the words, the l
 
 offers 'c|l|t|x' vkz ''
 offers 'c|l|t|x' vkz -q ''
-offers '-0|-C|-L|-O|-T|-V|-f|-h|-n|-q|-r|-v' vkz -
+offers '-0|-C|-L|-O|-T|-V|-f|-h|-k|-n|-q|-r|-v' vkz -
 offers '-C|-O|-T|-V|-f|-h|-n|-q|-v' vkz x -
 offers '-0|-T|-V|-h|-q|-v' vkz l a.vkz -
-offers '-L|-T|-V|-f|-h|-q|-r|-v' vkz c arsip -
-offers '--dereference|--force|--help|--no-sync|--quiet|--recursive|--threads=|--verbose|--version' vkz c --
+offers '-0|-L|-T|-V|-f|-h|-k|-q|-r|-v' vkz c arsip -
+offers '--dereference|--files-from=|--force|--help|--keep|--name=|--no-sync|--null|--quiet|--recursive|--rm|--threads=|--verbose|--version' vkz c --
 offers '-T|-V|-h|-q|-v' vkz t -
 offers '--directory=|--force|--help|--new-folder|--no-sync|--quiet|--stdout|--threads=|--verbose|--version' vkz x --
 offers '--verbose|--version' vkz --ver
@@ -52,6 +52,14 @@ offers 'B.VKZ|a.vkz|dua kata.vkz|hasil akhir|sub' vkz x --directory = sub ''
 offers '' vkz x -T ''
 offers 'B.VKZ|a.vkz|c.txt|dua kata.vkz|hasil akhir|sub' vkz c arsip ''
 offers '' vkz c -- arsip -
+offers '-Chasil akhir' vkz x a.vkz -Ch
+offers '-qCsub' vkz x -qCs
+offers '--directory=hasil akhir|--directory=sub' vkz x --directory=
+offers '--files-from=c.txt' vkz c --files-from=c
+offers 'c.txt' vkz c --files-from c
+offers 'c.txt' vkz c --files-from = c
+offers '' vkz c --name ''
+offers 'B.VKZ|a.vkz|c.txt|dua kata.vkz|hasil akhir|sub' vkz c --name n arsip ''
 offers 'nama dua|satu.txt' vkz x -O sub/isi.vkz ''
 offers 'satu.txt' vkz x sub/isi.vkz --stdout s
 ((failures == 0)) && echo "completion of vkz: OK"
