@@ -3,13 +3,18 @@
 #include "core/errors.h"
 #include "platform/shell/default_action.h"
 #include "ui/browser/properties_dialog.h"
+#include "ui/browser/shown_errors.h"
 
 #include <QMenu>
 
 namespace vkz::browser {
 namespace {
 
-void RaiseOpenerFailure(const QString& text) { throw VkzError(text.toStdString()); }
+// The opener reports its failure when its process has ended, from the event
+// loop: the error is shown there, not thrown into it.
+void RaiseOpenerFailure(const QString& text) {
+  ShowingErrors([&] { throw VkzError(text.toStdString()); });
+}
 
 }  // namespace
 

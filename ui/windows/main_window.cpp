@@ -14,6 +14,7 @@
 #include "archive/run_state.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/files/system_clock.h"
+#include "ui/browser/shown_errors.h"
 #include "ui/browser/t_shell_combo_box.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
@@ -116,7 +117,7 @@ TformMain::TformMain() {
   CreateStatusBar();
   SaveDialog1 = new TSaveDialog(this);
   listEntries_ = std::make_unique<ListPackEntries>(listPack, statBarPanels_[1]);
-  new ListPackDrop(listPack, *listEntries_, [this] { updateTotalSize(); });
+  new ListPackDrop(listPack, *listEntries_, [this] { browser::ShowingErrors([this] { updateTotalSize(); }); });
   new FileDragSource(ShellListView1);
   files_ = std::make_unique<PosixFileSystem>();
   clock_ = std::make_unique<SystemClock>();

@@ -32,17 +32,27 @@ void TformMain::addButtClick() { AddSelectedFiles(); }
 void TformMain::tambah1Click() { AddSelectedFiles(); }
 void TformMain::RmvButtClick() { RemoveSelectedEntries(); }
 void TformMain::Hapus1Click() { RemoveSelectedEntries(); }
-void TformMain::spbtnExtractClick() { ExtractCommand(); }
-void TformMain::Extract1Click() { ExtractCommand(); }
+void TformMain::spbtnExtractClick() {
+  browser::ShowingErrors([this] { ExtractCommand(); });
+}
+void TformMain::Extract1Click() {
+  browser::ShowingErrors([this] { ExtractCommand(); });
+}
 
+// The commands show their own errors (a size text that is no number, say):
+// none may reach the event loop.
 void TformMain::AddSelectedFiles() {
-  ui::AddSelectedFiles(*ShellListView1, *listEntries_);
-  updateTotalSize();
+  browser::ShowingErrors([this] {
+    ui::AddSelectedFiles(*ShellListView1, *listEntries_);
+    updateTotalSize();
+  });
 }
 
 void TformMain::RemoveSelectedEntries() {
-  listEntries_->RemoveSelected();
-  updateTotalSize();
+  browser::ShowingErrors([this] {
+    listEntries_->RemoveSelected();
+    updateTotalSize();
+  });
 }
 
 void TformMain::updateTotalSize() { listEntries_->UpdateTotalSize(); }
