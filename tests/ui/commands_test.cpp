@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "core/errors.h"
 #include "platform/shell/shell_folder.h"
 #include "support/qt/file_bytes.h"
 #include "support/qt/window_driver.h"
@@ -257,6 +258,33 @@ class CommandsTest : public QObject {
       QCOMPARE(dialogs.boxes.at(0).icon, QMessageBox::Critical);
       QCOMPARE(dialogs.boxes.at(0).text, error);
     }
+  }
+
+  // The total is kept as the run takes entries off the top, and follows rows
+  // added or changed by anyone else.
+  void totalFollowsTheListAsItChanges() {
+    AddListEntry("a", "1.000 KB", "/tmp/a");
+    AddListEntry("b", "folder", "/tmp/b");
+    AddListEntry("c", "20 KB", "/tmp/c");
+    vkz::ProcessingList& list = formMain->processingList();
+    formMain->setStatBarPanelText(1, "7 KB");
+    QVERIFY_THROWS_EXCEPTION(vkz::VkzError, list.UpdateTotalSize());
+    list.RemoveFirst();
+    QVERIFY_THROWS_EXCEPTION(vkz::VkzError, list.UpdateTotalSize());
+    QCOMPARE(formMain->statBarPanelText(1), QString("7 KB"));
+    list.RemoveFirst();
+    list.UpdateTotalSize();
+    QCOMPARE(formMain->statBarPanelText(1), QString("20 KB"));
+    formMain->listPack->topLevelItem(0)->setText(1, "7 KB");
+    AddListEntry("d", "3 KB", "/tmp/d");
+    list.UpdateTotalSize();
+    QCOMPARE(formMain->statBarPanelText(1), QString("10 KB"));
+    list.RemoveFirst();
+    list.UpdateTotalSize();
+    QCOMPARE(formMain->statBarPanelText(1), QString("3 KB"));
+    list.RemoveFirst();
+    list.UpdateTotalSize();
+    QCOMPARE(formMain->statBarPanelText(1), QString("0 KB"));
   }
 
   void addTakesFilesOnceAndSkipsFolders() {

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <climits>
 
 #include "support/qt/dialog_script.h"
@@ -108,6 +109,21 @@ class ProgressDisplayTest : public QObject {
     QCOMPARE(window_->labelProgress->text(), QString::fromUtf8(reading.c_str()));
     QVERIFY(window_->labelProgress->width() >=
             window_->labelProgress->fontMetrics().horizontalAdvance(window_->labelProgress->text()));
+  }
+
+  // What the run took off the list shows at its next repaint, without the
+  // event loop.
+  void repaintShowsTheListAsTheRunLeftIt() {
+    for (const char* name : {"a", "b", "c"})
+      window_->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList{name, "1 KB", "/tmp/x"}));
+    window_->processingList().UpdateTotalSize();
+    QCoreApplication::processEvents();
+    window_->progressDisplay().Repaint();
+    PaintCounter list(window_->listPack->viewport());
+    window_->processingList().RemoveFirst();
+    window_->progressDisplay().Repaint();
+    QVERIFY(list.paints > 0);
+    QCOMPARE(window_->listPack->topLevelItemCount(), 2);
   }
 
   void runEndGivesTheWindowBack() {

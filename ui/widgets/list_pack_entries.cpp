@@ -3,8 +3,10 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QTreeWidget>
+#include <optional>
 
 #include "archive/total_size.h"
+#include "core/errors.h"
 #include "platform/shell/file_names.h"
 #include "ui/browser/update_guard.h"
 
@@ -45,6 +47,26 @@ QTreeWidgetItem* MakeRow(const QString& name, const QString& sizeText, const QSt
   return row;
 }
 
+// The kilobytes a size text counts for in the total, or none where the total
+// would refuse it.
+std::optional<int32_t> Kilobytes(const QString& sizeText) {
+  int64_t value = 0;
+  int digits = 0;
+  for (const QChar c : sizeText) {
+    if (c < u'0' || c > u'9') continue;
+    value = value * 10 + (c.unicode() - u'0');
+    if (++digits > 9) break;
+  }
+  if (digits == 0) return std::nullopt;
+  if (digits <= 9) return int32_t(value);
+  // Long digit strings are rare: the total's own reading decides them.
+  try {
+    return TotalKilobytes({sizeText.toStdString()});
+  } catch (const VkzError&) {
+    return std::nullopt;
+  }
+}
+
 // Row marks from a selection's ranges, which may come in any order.
 std::vector<char> MarkedRows(const QItemSelection& selection, int count) {
   std::vector<char> marked(size_t(count), 0);
@@ -62,15 +84,22 @@ ListPackEntries::ListPackEntries(QTreeWidget* listPack, QLabel* totalField)
   // The list is the connections' context: they end when it goes, before its
   // rows do.
   const QAbstractItemModel* model = listPack_->model();
-  const auto stale = [this] { namesStale_ = true; };
+  const auto stale = [this] {
+    namesStale_ = true;
+    sizesStale_ = true;
+  };
   connections_ = {
       QObject::connect(model, &QAbstractItemModel::rowsInserted, listPack_,
                        [this](const QModelIndex& parent, int first, int last) {
-                         if (!parent.isValid()) CountNames(first, last, +1);
+                         if (parent.isValid()) return;
+                         CountNames(first, last, +1);
+                         CountSizes(first, last, +1);
                        }),
       QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, listPack_,
                        [this](const QModelIndex& parent, int first, int last) {
-                         if (!parent.isValid()) CountNames(first, last, -1);
+                         if (parent.isValid()) return;
+                         CountNames(first, last, -1);
+                         CountSizes(first, last, -1);
                        }),
       QObject::connect(model, &QAbstractItemModel::modelReset, listPack_, stale),
       QObject::connect(model, &QAbstractItemModel::layoutChanged, listPack_, stale),
@@ -92,9 +121,20 @@ ListEntry ListPackEntries::Entry(int index) const {
           shell::EncodeFileName(Exact(row, kPath)).toStdString()};
 }
 
-void ListPackEntries::RemoveFirst() { RemoveAt(0); }
+// Laid out at once, not when the event loop comes back: the run's next
+// repaint shows the list without it, scroll bar included.
+void ListPackEntries::RemoveFirst() {
+  RemoveAt(0);
+  listPack_->doItemsLayout();
+}
 
 void ListPackEntries::UpdateTotalSize() {
+  if (sizesStale_) RebuildSizes();
+  if (unreadableSizes_ == 0 && kilobytes_ <= INT32_MAX) {
+    totalField_->setText(QString::fromStdString(KilobyteText(int32_t(kilobytes_))));
+    return;
+  }
+  // Refused: read in order, the way that finds the error the user is shown.
   std::vector<std::string> sizeTexts;
   sizeTexts.reserve(size_t(Count()));
   for (int i = 0; i < Count(); ++i) sizeTexts.push_back(listPack_->topLevelItem(i)->text(kSize).toStdString());
@@ -200,6 +240,30 @@ void ListPackEntries::RebuildNames() const {
   names_.reserve(Count());
   for (int i = 0; i < Count(); ++i) ++names_[NameAt(i)];
   namesStale_ = false;
+}
+
+}  // namespace vkz::ui
+
+namespace vkz::ui {
+
+void ListPackEntries::CountSizes(int first, int last, int step) {
+  if (sizesStale_) return;  // counted afresh when next asked
+  for (int row = first; row <= last; ++row) {
+    const QTreeWidgetItem* item = listPack_->topLevelItem(row);
+    if (!item) continue;
+    const std::optional<int32_t> kilobytes = Kilobytes(item->text(kSize));
+    if (kilobytes)
+      kilobytes_ += step * int64_t(*kilobytes);
+    else
+      unreadableSizes_ += step;
+  }
+}
+
+void ListPackEntries::RebuildSizes() {
+  kilobytes_ = 0;
+  unreadableSizes_ = 0;
+  sizesStale_ = false;
+  CountSizes(0, Count() - 1, +1);
 }
 
 }  // namespace vkz::ui

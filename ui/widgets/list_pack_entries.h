@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -52,6 +53,8 @@ class ListPackEntries : public ProcessingList {
 
  private:
   void CountNames(int first, int last, int step);
+  void CountSizes(int first, int last, int step);
+  void RebuildSizes();
   void RebuildNames() const;
   // Takes every row out at once, drops those `drop` marks, and puts the rest
   // back at once.
@@ -65,6 +68,12 @@ class ListPackEntries : public ProcessingList {
   mutable QHash<QString, int> names_;
   mutable bool namesStale_ = true;
   bool appending_ = false;
+  // The rows' kilobytes summed, and how many rows have a size text that is no
+  // number, kept in step with the rows as the names are: the run shows the
+  // total after every file it takes off the list.
+  int64_t kilobytes_ = 0;
+  int unreadableSizes_ = 0;
+  bool sizesStale_ = true;
   std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -34,7 +34,11 @@ void WindowProgressDisplay::SetStateText(const std::string& text) { SetLabelText
 
 void WindowProgressDisplay::SetStepText(const std::string& text) { SetLabelText(stepText_, text); }
 
-void WindowProgressDisplay::Repaint() { window_->repaint(); }
+// The run holds the event loop, so the paints the changes asked for are done
+// here, now: the texts, the bar, the list and its total, each where it
+// changed. Painting the whole window instead shows the same at many times the
+// cost, once for every file of a run.
+void WindowProgressDisplay::Repaint() { QCoreApplication::sendPostedEvents(window_->window(), QEvent::UpdateRequest); }
 
 void WindowProgressDisplay::EnableMainWindow() { window_->setEnabled(true); }
 

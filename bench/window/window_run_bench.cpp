@@ -1,0 +1,199 @@
+// The main window's runs over 20,000 files of 200 to 2,000 bytes (some 22 MB),
+// offscreen: compressing the listed files into one archive, and extracting
+// that archive, with the window's own progress display and processing list;
+// beside the same runs on a display and a list that show nothing, which is
+// what the engine and the display sequence cost without the window. The
+// figure to read is the time per file (1 / items_per_second).
+// VKZ_BENCH_FILES sets another number of files.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QMessageBox>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "archive/run_state.h"
+#include "archive/total_size.h"
+#include "platform/files/posix_file_system.h"
+#include "platform/files/system_clock.h"
+#include "support/quiet_display.h"
+#include "ui/support/modal_dialogs.h"
+#include "ui/support/vorkel_application.h"
+#include "ui/widgets/list_pack_entries.h"
+#include "ui/windows/main_window.h"
+#include "ui/windows/windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Input {
+  std::string name;
+  std::string path;
+  std::string sizeText;
+};
+
+// The folder the files, the archive and the extracted copies live in.
+fs::path& Scratch() {
+  static fs::path folder;
+  return folder;
+}
+
+std::vector<Input>& Inputs() {
+  static std::vector<Input> inputs;
+  return inputs;
+}
+
+// Text-like bytes, so the coder has something to gain.
+void MakeInputs(int count) {
+  std::string pattern = (fs::temp_directory_path() / "vkz-window-bench-XXXXXX").string();
+  Scratch() = mkdtemp(pattern.data());
+  fs::create_directory(Scratch() / "files");
+  std::mt19937 random(20000);
+  std::uniform_int_distribution<int> size(200, 2000);
+  std::discrete_distribution<int> letter({20, 9, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 2, 1, 1});
+  const char letters[] = " etaoinsrhldcum\n";
+  for (int i = 0; i < count; ++i) {
+    Input input;
+    input.name = "berkas" + std::to_string(100000 + i) + ".txt";
+    input.path = (Scratch() / "files" / input.name).string();
+    std::string bytes(size_t(size(random)), ' ');
+    for (char& c : bytes) c = letters[letter(random)];
+    std::ofstream(input.path, std::ios::binary) << bytes;
+    input.sizeText = vkz::FileSizeText(int64_t(bytes.size()));
+    Inputs().push_back(std::move(input));
+  }
+}
+
+// A list that shows nothing; its total is kept as it goes.
+class QuietList : public vkz::ProcessingList {
+ public:
+  int Count() const override { return int(entries.size()); }
+  vkz::ListEntry Entry(int index) const override { return entries[size_t(index)]; }
+  void RemoveFirst() override {
+    totalKb -= vkz::TotalKilobytes({entries.front().sizeText});
+    entries.pop_front();
+  }
+  void UpdateTotalSize() override {}
+  std::string TotalSizeText() const override { return vkz::KilobyteText(totalKb); }
+  void Append(const vkz::ListEntry& entry) {
+    entries.push_back(entry);
+    totalKb += vkz::TotalKilobytes({entry.sizeText});
+  }
+
+  std::deque<vkz::ListEntry> entries;
+  int32_t totalKb = 0;
+};
+
+vkz::ui::ListPackEntries& WindowList() {
+  return dynamic_cast<vkz::ui::ListPackEntries&>(vkz::ui::formMain->processingList());
+}
+
+void ListInputs(vkz::ui::ListPackEntries& list) {
+  std::vector<vkz::ui::ListPackEntries::NewEntry> entries;
+  for (const Input& input : Inputs())
+    entries.push_back({QString::fromStdString(input.name), QString::fromStdString(input.sizeText),
+                       QString::fromStdString(input.path)});
+  list.Append(entries);
+  vkz::ui::formMain->updateTotalSize();
+}
+
+void ListInputs(QuietList& list) {
+  for (const Input& input : Inputs()) list.Append({input.name, input.sizeText, input.path});
+}
+
+std::string ArchivePath() { return (Scratch() / "semua.vkz").string(); }
+
+std::string FreshTarget() {
+  static int made = 0;
+  const fs::path target = Scratch() / ("keluar" + std::to_string(++made));
+  fs::create_directory(target);
+  return target.string();
+}
+
+void ListArchive(vkz::ui::ListPackEntries& list) {
+  list.Append(QStringLiteral("semua.vkz"),
+              QString::fromStdString(vkz::FileSizeText(int64_t(fs::file_size(ArchivePath())))),
+              QString::fromStdString(ArchivePath()));
+  vkz::ui::formMain->updateTotalSize();
+}
+
+void ListArchive(QuietList& list) { list.Append({"semua.vkz", vkz::FileSizeText(0), ArchivePath()}); }
+
+vkz::ProgressDisplay& WindowDisplay() { return vkz::ui::formMain->progressDisplay(); }
+
+template <typename List>
+void Compress(benchmark::State& state, vkz::ProgressDisplay& display, List& list) {
+  vkz::PosixFileSystem files;
+  vkz::SystemClock clock;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ListInputs(list);
+    state.ResumeTiming();
+    vkz::RunState(display, list, files, clock).Encode(ArchivePath(), ",");
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Inputs().size()));
+}
+
+template <typename List>
+void Extract(benchmark::State& state, vkz::ProgressDisplay& display, List& list) {
+  vkz::PosixFileSystem files;
+  vkz::SystemClock clock;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ListArchive(list);
+    vkz::RunState run(display, list, files, clock);
+    run.targetDir = FreshTarget();
+    state.ResumeTiming();
+    run.Decode();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Inputs().size()));
+}
+
+void BM_WindowCompress(benchmark::State& state) { Compress(state, WindowDisplay(), WindowList()); }
+
+void BM_QuietCompress(benchmark::State& state) {
+  vkz::test::QuietDisplay display;
+  QuietList list;
+  Compress(state, display, list);
+}
+
+// After a compression, so that the archive is there.
+void BM_WindowExtract(benchmark::State& state) { Extract(state, WindowDisplay(), WindowList()); }
+
+void BM_QuietExtract(benchmark::State& state) {
+  vkz::test::QuietDisplay display;
+  QuietList list;
+  Extract(state, display, list);
+}
+
+BENCHMARK(BM_QuietCompress)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QuietExtract)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowExtract)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  vkz::ui::VorkelApplication app(argc, argv);
+  vkz::ui::PrepareApplication();
+  vkz::ui::CreateWindows();
+  vkz::ui::ShowMainWindow();
+  if (!QTest::qWaitForWindowExposed(vkz::ui::formMain)) return 1;
+  // The final message of each run is closed at once.
+  vkz::ui::ReplaceDialogRunner([](QDialog&) { return int(QMessageBox::Ok); });
+  const QByteArray files = qgetenv("VKZ_BENCH_FILES");
+  MakeInputs(files.isEmpty() ? 20000 : files.toInt());
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  vkz::ui::ReplaceDialogRunner({});
+  vkz::ui::DestroyWindows();
+  fs::remove_all(Scratch());
+  return 0;
+}
