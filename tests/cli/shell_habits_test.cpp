@@ -233,7 +233,8 @@ TEST_F(ShellHabits, RemoveKeepsWhatChanged) {
   EXPECT_EQ(ReadFile(At("out/f")), "isi f\n");
 
   WriteFile(At("h"), "hari\n");
-  const Outcome kept = Shell("TOUCH_ON_LINK=g LD_PRELOAD=" + Quoted(VKZ_TOUCH_SHIM) + " VKZ c --rm c.vkz g h");
+  const Outcome kept = Shell("TOUCH_ON_LINK=g LD_PRELOAD=" + Quoted(VKZ_TOUCH_SHIM) +
+                             " ASAN_OPTIONS=verify_asan_link_order=0 VKZ c --rm c.vkz g h");
   EXPECT_EQ(kept.status, 1);
   EXPECT_EQ(kept.err, "vkz: \"g\" tidak dihapus: file berubah sejak dimampatkan.\n");
   EXPECT_EQ(ReadFile(At("g")), "gigi\n!");
