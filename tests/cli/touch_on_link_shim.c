@@ -17,7 +17,8 @@ static void Touch(void) {
   if (path == NULL || atomic_exchange(&touched, 1) != 0) return;
   const int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return;
-  if (write(fd, "!", 1) != 1) { /* the test sees the file unchanged */ }
+  if (write(fd, "!", 1) != 1) { /* the test sees the file unchanged */
+  }
   close(fd);
 }
 
