@@ -88,8 +88,7 @@ void LiteralCompressionDisplay::Stopped(int32_t index, uint64_t bytes) {
   held_.clear();
 }
 
-void LiteralCompressionDisplay::Finished(const CompressionOutcome& outcome) {
-  display_.SetPosition(display_.Maximum());
+std::string StatisticsMessageOf(const CompressionOutcome& outcome, const std::string& decimalSeparator) {
   CompressionFigures figures;
   figures.timeText = CompressionTimeText(outcome.milliseconds);
   figures.ratio = outcome.ratio;
@@ -97,10 +96,16 @@ void LiteralCompressionDisplay::Finished(const CompressionOutcome& outcome) {
   figures.outputSize = outcome.outputSize;
   figures.averageBits = outcome.averageBits;
   figures.entropy = outcome.entropy;
+  return StatisticsMessage(figures, decimalSeparator);
+}
+
+void LiteralCompressionDisplay::Finished(const CompressionOutcome& outcome) {
+  display_.SetPosition(display_.Maximum());
+  const std::string message = StatisticsMessageOf(outcome, separator_);
   display_.SetStepText(kCompressionEndStepText);
   display_.SetStateText(kIdleStateText);
   display_.EnableMainWindow();
-  display_.ShowMessage(StatisticsMessage(figures, separator_));
+  display_.ShowMessage(message);
   display_.SetMinimum(0);
   display_.SetPosition(display_.Minimum());
 }

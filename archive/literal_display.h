@@ -15,6 +15,9 @@
 
 namespace vkz {
 
+// The statistics message of a compression, as the window shows it.
+std::string StatisticsMessageOf(const CompressionOutcome& outcome, const std::string& decimalSeparator);
+
 class LiteralCompressionDisplay : public CompressionObserver {
  public:
   LiteralCompressionDisplay(ProgressDisplay& display, ProcessingList& list, std::string decimalSeparator)

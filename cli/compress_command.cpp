@@ -8,6 +8,7 @@
 #include "archive/display_texts.h"
 #include "archive/engine.h"
 #include "archive/format.h"
+#include "archive/literal_display.h"
 #include "cli/commands.h"
 #include "cli/file_list.h"
 #include "cli/folder_walk.h"
@@ -95,18 +96,6 @@ std::vector<std::string> DiskPaths(const std::vector<std::string>& paths) {
   return onDisk;
 }
 
-// The statistics message of the window, from the run's figures.
-std::string StatisticsOf(const CompressionOutcome& outcome) {
-  CompressionFigures figures;
-  figures.timeText = CompressionTimeText(outcome.milliseconds);
-  figures.ratio = outcome.ratio;
-  figures.totalInput = outcome.totalInput;
-  figures.outputSize = outcome.outputSize;
-  figures.averageBits = outcome.averageBits;
-  figures.entropy = outcome.entropy;
-  return StatisticsMessage(figures, LocaleDecimalSeparator());
-}
-
 }  // namespace
 
 bool Compress(const Invocation& invocation, TerminalDisplay& display) {
@@ -138,7 +127,7 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   if (invocation.removeInputs) removal.emplace(files, DiskPaths(paths));
   vkz::Compress(request, files, clock, progress);
   display.ClearLine();
-  PrintRunMessage(invocation, StatisticsOf(progress.Outcome()));
+  PrintRunMessage(invocation, StatisticsMessageOf(progress.Outcome(), LocaleDecimalSeparator()));
   return !removal || removal->RemoveUnchanged(display);
 }
 

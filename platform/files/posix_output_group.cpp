@@ -25,9 +25,7 @@ namespace {
 using posix::Folder;
 using posix::Reason;
 
-[[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
-  throw VkzError(ErrorKind::Create, CannotCreateText(path, Reason(error)), path, Reason(error));
-}
+using posix::ThrowCannotCreate;
 
 // A file of the group, finished by its Commit: closed, so that an archive of
 // a million files never holds a million descriptors, and so that a late write

@@ -17,9 +17,7 @@ namespace {
 using posix::Folder;
 using posix::Reason;
 
-[[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
-  throw VkzError(ErrorKind::Create, CannotCreateText(path, Reason(error)), path, Reason(error));
-}
+using posix::ThrowCannotCreate;
 
 [[noreturn]] void ThrowNotPlaced(const std::string& finalPath, int error, bool replace) {
   if (error == EEXIST && !replace) throw OutputExistsError(finalPath);

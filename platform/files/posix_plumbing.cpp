@@ -114,6 +114,10 @@ int ReplaceableMode(const Folder& folder, const std::string& name, bool replace)
   return static_cast<int>(st.st_mode);
 }
 
+void ThrowCannotCreate(const std::string& path, int error) {
+  throw VkzError(ErrorKind::Create, CannotCreateText(path, Reason(error)), path, Reason(error));
+}
+
 mode_t InheritedBits(int mode) { return static_cast<mode_t>(mode) & 01777; }
 
 namespace {

@@ -70,6 +70,9 @@ int ReplaceableMode(const Folder& folder, const std::string& name, bool replace)
 // to run as its owner or group: the content is no longer what was trusted.
 mode_t InheritedBits(int mode);
 
+// "Cannot create file "%s". %s" (ErrorKind::Create) with the system's reason.
+[[noreturn]] void ThrowCannotCreate(const std::string& path, int error);
+
 // Each throws "Stream write error" (ErrorKind::Write) naming `path`, with the
 // system's reason.
 void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& path);
