@@ -114,13 +114,11 @@ class ExtractionRun {
 
   void ReadHeader(int64_t archiveSize) {
     HeaderBytesBar bar(observer_);
-    ArchiveHeader header = ReadArchiveHeader(*inStream, archiveSize, request_.archivePath, bar);
+    header = ReadArchiveHeader(*inStream, archiveSize, request_.archivePath, bar);
     lastFileIndex = header.lastFileIndex;
     huffman.ResetTables();
     huffman.freqTable = header.freqTable;
     observer_.HeaderRead(header, archiveSize - ArchiveSize(lastFileIndex + int64_t{1}, 0) + 1);
-    storedNames = std::move(header.storedNames);
-    storedSizes = std::move(header.storedSizes);
     // Every name is checked before the first file is written.
     extracted_ = request_.outputs ? std::move(request_.outputs) : files_.CreateGroup(request_.targetDir);
     for (int32_t i = 0; i <= lastFileIndex; ++i) extracted_->CheckReplaceable(std::string(storedNames[i]));
@@ -149,8 +147,10 @@ class ExtractionRun {
   std::unique_ptr<InputFile> inStream;
   std::unique_ptr<OutputFile> outStream;
   int32_t lastFileIndex = 0;
-  StoredNames storedNames;
-  std::vector<int32_t> storedSizes;
+  // Kept whole while the run lasts: observers may hold on to its names.
+  ArchiveHeader header;
+  const StoredNames& storedNames = header.storedNames;
+  const std::vector<int32_t>& storedSizes = header.storedSizes;
   HuffmanState huffman;  // freqTable, nodeList
 };
 

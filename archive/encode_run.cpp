@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "archive/archive_header.h"
@@ -19,6 +18,7 @@
 #include "archive/first_pass_cache.h"
 #include "archive/format.h"
 #include "archive/progress_range.h"
+#include "archive/stored_names.h"
 #include "archive/stream_helpers.h"
 #include "core/errors.h"
 #include "core/fast_encoder.h"
@@ -204,13 +204,19 @@ class CompressionRun {
     uint64_t countsDigest = 0;
   };
 
+  std::string PathOf(size_t i) const { return std::string(inputs_.Path(i)); }
   std::unique_ptr<InputFile> Open(size_t i) const {
-    return inputs_[i].open ? inputs_[i].open() : files_.OpenRead(inputs_[i].path);
+    const PackInputs::Opener* open = inputs_.OpenerOf(i);
+    return open != nullptr ? (*open)() : files_.OpenRead(PathOf(i));
   }
-  FileInfo Look(size_t i) const { return inputs_[i].open ? inputs_[i].open()->Info() : files_.Stat(inputs_[i].path); }
+  FileInfo Look(size_t i) const {
+    const PackInputs::Opener* open = inputs_.OpenerOf(i);
+    return open != nullptr ? (*open)()->Info() : files_.Stat(PathOf(i));
+  }
 
   [[noreturn]] void Changed(size_t i) const {
-    throw VkzError(ErrorKind::Changed, FileChangedText(inputs_[i].path), inputs_[i].path);
+    const std::string path = PathOf(i);
+    throw VkzError(ErrorKind::Changed, FileChangedText(path), path);
   }
 
   // Everything that would make the archive wrong or unreadable, or destroy a
@@ -220,18 +226,21 @@ class CompressionRun {
     if (inputs_.empty()) throw VkzError(kNothingToCompress);
     const std::string& archivePath = request_.archivePath;
     const FileInfo archive = request_.stream ? FileInfo{} : files_.Stat(archivePath);
-    std::unordered_map<std::string_view, size_t> inputOfStoredName;
-    // A name block holds no more than a short string does.
-    for (const PackInput& input : inputs_) storedNames_.push_back(ToShortString(input.storedName));
+    // A name block holds no more than a short string does: the store cuts
+    // the names as the blocks will.
+    storedNames_.Reserve(inputs_.size());
+    for (size_t i = 0; i < inputs_.size(); ++i) storedNames_.Add(inputs_.StoredName(i));
+    DistinctNames distinct(storedNames_);
+    distinct.Reserve(inputs_.size());
     int64_t totalKb = 0;
     for (size_t i = 0; i < inputs_.size(); ++i) {
-      const std::string& path = inputs_[i].path;
+      const std::string path = PathOf(i);
       const FileInfo info = Look(i);
       if (info.kind == FileKind::Folder || info.kind == FileKind::Other)
         throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
-      if (!inputs_[i].open && (path == archivePath || SameFile(info, archive)))
+      if (inputs_.OpenerOf(i) == nullptr && (path == archivePath || SameFile(info, archive)))
         throw VkzError(ArchiveIsListedText(archivePath));
-      CheckStoredName(i, inputOfStoredName);
+      CheckStoredName(i, path, distinct);
       // A missing file is reported when the first pass tries to open it.
       if (info.kind != FileKind::Regular) continue;
       totalBytes_ += info.size;
@@ -245,14 +254,13 @@ class CompressionRun {
   // The reader refuses an archive holding an unsafe name, and of two files of
   // one name it would keep only the last. A backslash in a file's own name
   // would cut the stored name there: it would come back as another.
-  void CheckStoredName(size_t i, std::unordered_map<std::string_view, size_t>& inputOfStoredName) const {
-    const std::string& path = inputs_[i].path;
-    const std::string& storedName = storedNames_[i];
-    const bool backslash = !inputs_[i].open && path.find('\\', path.rfind('/') + 1) != std::string::npos;
-    if (backslash || !IsSafeStoredName(storedName))
+  void CheckStoredName(size_t i, const std::string& path, DistinctNames& distinct) const {
+    const bool backslash = inputs_.OpenerOf(i) == nullptr && path.find('\\', path.rfind('/') + 1) != std::string::npos;
+    if (backslash || !IsSafeStoredName(storedNames_[i]))
       throw VkzError(ErrorKind::Unstorable, UnstorableNameText(path), path);
-    const auto [earlier, isNew] = inputOfStoredName.emplace(storedName, i);
-    if (!isNew) throw VkzError(ErrorKind::Unstorable, SameStoredNameText(inputs_[earlier->second].path, path), path);
+    const size_t earlier = distinct.InsertOrFind(i);
+    if (earlier != DistinctNames::kNone)
+      throw VkzError(ErrorKind::Unstorable, SameStoredNameText(PathOf(earlier), path), path);
   }
 
   // The calling thread reads; the workers count. A file's counts are known
@@ -283,7 +291,7 @@ class CompressionRun {
       if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info())) Changed(i);
       firstLooks[i].info = opened;
 
-      nameBuffer = storedNames_[i];
+      nameBuffer.assign(storedNames_[i]);
       const NameBlock block = MakeNameBlock(nameBuffer);
       header.Write(block.data(), block.size());
       const int32_t size = CheckedAdd32(opened.size, 0);
@@ -503,8 +511,8 @@ class CompressionRun {
   FileSystem& files_;
   Clock& clock_;
   CompressionObserver& observer_;
-  const std::vector<PackInput>& inputs_;
-  std::vector<std::string> storedNames_;  // as the name blocks hold them
+  const PackInputs& inputs_;
+  StoredNames storedNames_;  // as the name blocks hold them
   int64_t totalBytes_ = 0;
 
   // Run state, by the names the format's description gives it.

@@ -12,23 +12,15 @@
 
 #include "archive/archive_header.h"
 #include "archive/file_system.h"
+#include "archive/pack_inputs.h"
 #include "core/tuning.h"
 
 namespace vkz {
 
 // ---------------------------------------------------------------- compression
 
-struct PackInput {
-  std::string path;        // what messages name; opened by it unless `open` is given
-  std::string storedName;  // the name in the archive
-  // For an input the caller holds already (the copy of standard input): a
-  // reader from its start, asked for anew by each pass; the path is then
-  // never opened.
-  std::function<std::unique_ptr<InputFile>()> open;
-};
-
 struct CompressionRequest {
-  std::vector<PackInput> inputs;
+  PackInputs inputs;
   // The archive: created at `archivePath`, or written to `stream` when given
   // (`archivePath` then only names it in messages).
   std::string archivePath;
@@ -101,6 +93,7 @@ class ExtractionObserver {
   virtual void Step(ExtractionStep) {}
   // Header bytes read: each name block, each size, the count table.
   virtual void HeaderBytes(int64_t /*bytes*/) {}
+  // The header stays as it is until the run ends.
   virtual void HeaderRead(const ArchiveHeader&, int64_t /*payloadBytes*/) {}
   // Payload bytes read, as the reader reads them.
   virtual void PayloadRead(uint64_t /*bytes*/) {}

@@ -19,17 +19,22 @@ class FirstPassCache {
   // The largest file kept.
   static constexpr int64_t kLargestKept = tuning::kLargestKeptFile;
 
-  FirstPassCache(int64_t budget, size_t files) : left_(budget), bytes_(files) {}
+  FirstPassCache(int64_t budget, size_t files) : left_(budget), bytes_(files, nullptr) {}
 
   // Room for the `size` bytes of file `file` and one more, or nullptr when
   // they do not fit what is left of the budget.
   uint8_t* Reserve(size_t file, int64_t size);
   // The kept bytes of `file`, or nullptr.
-  const uint8_t* Bytes(size_t file) const { return bytes_[file].get(); }
+  const uint8_t* Bytes(size_t file) const { return bytes_[file]; }
 
  private:
   int64_t left_;
-  std::vector<std::unique_ptr<uint8_t[]>> bytes_;
+  // The kept files lie one after the other in a few large blocks: an
+  // allocation of its own for each would cost small files more than their
+  // bytes.
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+  size_t fill_ = 0;  // bytes used in the last block
+  std::vector<uint8_t*> bytes_;
 };
 
 }  // namespace vkz

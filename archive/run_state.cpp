@@ -19,7 +19,7 @@ void RunState::Encode(const std::string& chosenName, const std::string& decimalS
   request.archivePath = HasExtension(chosenName, "vkz") ? chosenName : chosenName + ".vkz";
   for (int i = 0; i < list_.Count(); ++i) {
     const std::string path = list_.Entry(i).path;
-    request.inputs.push_back({path, BareFileName(path), {}});
+    request.inputs.Add(path, BareFileName(path));
   }
   request.workers = workerCount;
   request.cacheBytes = cacheBytes;

@@ -41,18 +41,19 @@ void DistinctNames::Reserve(size_t count) {
   if (SlotsFor(count) > slots_.size()) Rebuild(SlotsFor(count));
 }
 
-bool DistinctNames::Insert(size_t index) {
+size_t DistinctNames::InsertOrFind(size_t index) {
   if (2 * (used_ + 1) > slots_.size()) Rebuild(SlotsFor(used_ + 1));
   const std::string_view name = names_[index];
   const uint64_t hash = HashOf(name);
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask; slots_[at].indexPlusOne != 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hashHigh == static_cast<uint32_t>(hash >> 32) && names_[slot.indexPlusOne - 1] == name) return false;
+    if (slot.hashHigh == static_cast<uint32_t>(hash >> 32) && names_[slot.indexPlusOne - 1] == name)
+      return slot.indexPlusOne - 1;
   }
   Place(index, hash);
   ++used_;
-  return true;
+  return kNone;
 }
 
 void DistinctNames::Prefetch(std::string_view name) const {

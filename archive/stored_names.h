@@ -42,8 +42,12 @@ class DistinctNames {
   explicit DistinctNames(const StoredNames& names) : names_(names) {}
   // Room for `count` names without growing.
   void Reserve(size_t count);
+  static constexpr size_t kNone = SIZE_MAX;
   // Takes the name at `index`; false when a name taken before has its bytes.
-  bool Insert(size_t index);
+  bool Insert(size_t index) { return InsertOrFind(index) == kNone; }
+  // Takes the name at `index`, or gives the index of the name taken before
+  // that has its bytes.
+  size_t InsertOrFind(size_t index);
   // Asks for the slot where `name` will be looked up, some names ahead of
   // its Insert: the table is larger than the caches, and a name read from
   // an archive has no order that would keep its slot near the last one.

@@ -105,7 +105,7 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
     throw VkzError("Arsip tidak ditulis ke terminal: alihkan keluaran standar ke file atau pipa");
   PosixFileSystem files(true, invocation.force ? ExistingOutputs::Replace : ExistingOutputs::Refuse,
                         invocation.sync ? Durability::Sync : Durability::NoSync);
-  const std::vector<std::string> paths = FilesToPack(invocation, files, display);
+  std::vector<std::string> paths = FilesToPack(invocation, files, display);
   if (toStdout) CheckNotStdout(paths, files);
   std::optional<StdinInput> stdinCopy;
   if (std::find(paths.begin(), paths.end(), kStandardStream) != paths.end()) stdinCopy.emplace();
@@ -113,18 +113,21 @@ bool Compress(const Invocation& invocation, TerminalDisplay& display) {
   CompressionRequest request;
   request.archivePath = toStdout ? std::string(kStandardStream) : ArchivePathFor(archive);
   if (toStdout) request.stream = StandardOutputArchive();
-  std::vector<std::string> names;
-  request.inputs.reserve(paths.size());
+  request.inputs.Reserve(paths.size());
   for (const std::string& path : paths) {
-    request.inputs.push_back(path == kStandardStream ? stdinCopy->AsInput(StdinNameFor(invocation))
-                                                     : PackInput{path, BareFileName(path), {}});
-    names.push_back(request.inputs.back().storedName);
+    if (path == kStandardStream)
+      request.inputs.Add(path, StdinNameFor(invocation), stdinCopy->Opener());
+    else
+      request.inputs.Add(path, BareFileName(path));
   }
-  request.workers = invocation.workerCount;
-  CompressionProgress progress(display, std::move(names));
-  SystemClock clock;
   std::optional<InputRemoval> removal;
   if (invocation.removeInputs) removal.emplace(files, DiskPaths(paths));
+  // The request holds the paths from here on: a million of them twice over
+  // would cost more than the run itself needs.
+  std::vector<std::string>().swap(paths);
+  request.workers = invocation.workerCount;
+  CompressionProgress progress(display, request.inputs);
+  SystemClock clock;
   vkz::Compress(request, files, clock, progress);
   display.ClearLine();
   PrintRunMessage(invocation, StatisticsMessageOf(progress.Outcome(), LocaleDecimalSeparator()));

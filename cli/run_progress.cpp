@@ -14,11 +14,11 @@ void CompressionProgress::Started(const std::string& archivePath, int64_t totalB
 void CompressionProgress::InputRead(int, int32_t, uint64_t bytes) { display_.AddBytes(static_cast<int64_t>(bytes)); }
 
 void CompressionProgress::InputCounted(int32_t index) {
-  display_.SetStep(CountedFileStepText(names_.at(static_cast<size_t>(index))));
+  display_.SetStep(CountedFileStepText(std::string(inputs_.StoredName(static_cast<size_t>(index)))));
 }
 
 void CompressionProgress::InputStarted(int32_t index) {
-  display_.SetStep(CodingFileStepText(names_.at(static_cast<size_t>(index))));
+  display_.SetStep(CodingFileStepText(std::string(inputs_.StoredName(static_cast<size_t>(index)))));
 }
 
 void ExtractionProgress::Opened(const std::string& archivePath, int64_t archiveSize) {
@@ -26,14 +26,10 @@ void ExtractionProgress::Opened(const std::string& archivePath, int64_t archiveS
   display_.SetStep(kReadingHeaderStepText);
 }
 
-void ExtractionProgress::HeaderRead(const ArchiveHeader& header, int64_t) {
-  names_.clear();
-  names_.reserve(header.storedNames.size());
-  for (size_t i = 0; i < header.storedNames.size(); ++i) names_.emplace_back(header.storedNames[i]);
-}
+void ExtractionProgress::HeaderRead(const ArchiveHeader& header, int64_t) { names_ = &header.storedNames; }
 
 void ExtractionProgress::FileBegins(int32_t index, uint64_t) {
-  display_.SetStep(WritingFileStepText(names_.at(static_cast<size_t>(index))));
+  display_.SetStep(WritingFileStepText(std::string(names_->at(static_cast<size_t>(index)))));
 }
 
 }  // namespace vkz::cli

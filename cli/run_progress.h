@@ -12,9 +12,7 @@ namespace vkz::cli {
 
 class CompressionProgress : public CompressionObserver {
  public:
-  // `storedNames` in input order.
-  CompressionProgress(TerminalDisplay& display, std::vector<std::string> storedNames)
-      : display_(display), names_(std::move(storedNames)) {}
+  CompressionProgress(TerminalDisplay& display, const PackInputs& inputs) : display_(display), inputs_(inputs) {}
 
   void Started(const std::string& archivePath, int64_t totalBytes) override;
   void InputRead(int pass, int32_t index, uint64_t bytes) override;
@@ -26,7 +24,7 @@ class CompressionProgress : public CompressionObserver {
 
  private:
   TerminalDisplay& display_;
-  std::vector<std::string> names_;
+  const PackInputs& inputs_;
   CompressionOutcome outcome_;
 };
 
@@ -42,7 +40,7 @@ class ExtractionProgress : public ExtractionObserver {
 
  private:
   TerminalDisplay& display_;
-  std::vector<std::string> names_;
+  const StoredNames* names_ = nullptr;  // the run's own, kept while it runs
 };
 
 }  // namespace vkz::cli

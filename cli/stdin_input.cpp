@@ -56,9 +56,9 @@ StdinInput::StdinInput() {
 
 StdinInput::~StdinInput() { ::close(fd_); }
 
-PackInput StdinInput::AsInput(const std::string& storedName) const {
+PackInputs::Opener StdinInput::Opener() const {
   const int fd = fd_;
-  return {kStandardStream, storedName, [fd] { return ReaderFromStart(fd, kStandardStream); }};
+  return [fd] { return ReaderFromStart(fd, kStandardStream); };
 }
 
 }  // namespace vkz::cli

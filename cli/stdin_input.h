@@ -18,7 +18,7 @@ class StdinInput {
   StdinInput& operator=(const StdinInput&) = delete;
 
   // The copy, stored as `storedName`, read from its start at each pass.
-  PackInput AsInput(const std::string& storedName) const;
+  PackInputs::Opener Opener() const;
 
  private:
   int fd_ = -1;
