@@ -6,12 +6,14 @@
 # Outputs are written twice over: to disk, and to a memory file system
 # (/dev/shm), where the cost of writing no longer hides the coder's.
 #
-#   bench/compare.sh [VKZ] [--big | --small]
+#   bench/compare.sh [VKZ] [--big | --small | --many]
 #
 # VKZ is the vkz binary (default: build/vkz; measure a Release build); this
 # script builds nothing but its corpus. --big also measures the peak memory of
 # vkz at 900 MB of input. --small measures only the folder of small files, in
-# and out of /dev/shm, which takes a minute or so.
+# and out of /dev/shm, which takes a minute or so. --many measures only the
+# memory a file costs vkz c -r and vkz x at VKZ_MANY_FILES (1,000,000) files of
+# one byte in /dev/shm (a few minutes, and some 4 GB of /dev/shm while it runs).
 # Environment: VKZ_BENCH_DIR scratch folder (default /tmp/vkz-compare, kept
 # between runs so the corpus is made once), VKZ_BENCH_RUNS rounds (default 5),
 # VKZ_TEXT_MB / VKZ_BINARY_MB corpus sizes (100 / 64), VKZ_SMALL_FILES files
@@ -25,10 +27,12 @@ helper="$here/compare_helper.py"
 vkz="$here/../build/vkz"
 big=0
 only_small=0
+many=0
 for argument in "$@"; do
   case "$argument" in
     --big) big=1 ;;
     --small) only_small=1 ;;
+    --many) many=1 ;;
     -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) vkz="$argument" ;;
   esac
@@ -56,6 +60,40 @@ corpus="$scratch/corpus-$text_mb-$binary_mb"
 small_set="$scratch/smallfiles-$small_count"
 memory="$(mktemp -d /dev/shm/vkz-compare.XXXXXX)"
 trap 'rm -rf "$memory"' EXIT
+# peak_kb COMMAND...: the command's peak resident memory.
+peak_kb() { /usr/bin/time -f '%M' -o "$memory/peak" "$@" >/dev/null && cat "$memory/peak"; }
+
+# --- memory a file, at a million files ------------------------------------------
+# The peak of a run over MANY files less the peak of one over a single file,
+# a file's share; its target counts the path's bytes (the archive's own copy
+# of each name is the run's to keep).
+if [[ "$many" == 1 ]]; then
+  count="${VKZ_MANY_FILES:-1000000}"
+  python3 - "$memory/many" "$count" <<'PY'
+import os, sys
+root, count = sys.argv[1], int(sys.argv[2])
+for i in range(count):
+    folder = os.path.join(root, "d%04d" % (i // 1000))
+    if i % 1000 == 0:
+        os.makedirs(folder)
+    with open(os.path.join(folder, "f%07d" % i), "wb") as f:
+        f.write(b"x")
+PY
+  mkdir -p "$memory/one" "$memory/out" "$memory/out1"
+  echo x > "$memory/one/f0000000"
+  cd "$memory"
+  base_c="$(peak_kb "$vkz" $options -q --no-sync c one.vkz -r one)"
+  base_x="$(peak_kb "$vkz" $options -q --no-sync x -C out1 one.vkz)"
+  many_c="$(peak_kb "$vkz" $options -q --no-sync c many.vkz -r many)"
+  rm -rf many
+  many_x="$(peak_kb "$vkz" $options -q --no-sync x -C out many.vkz)"
+  path_bytes=$((4 + 1 + 5 + 1 + 8))  # many/d0000/f0000000
+  per_file() { python3 -c "print(round(($1 - $2) * 1024 / $count))"; }
+  echo "$count files of one byte, paths of $path_bytes bytes, names of 8, in /dev/shm:"
+  echo "    vkz c -r   peak $many_c KB (one file: $base_c KB): $(per_file "$many_c" "$base_c") bytes a file (target at most $((200 + path_bytes)))"
+  echo "    vkz x      peak $many_x KB (one file: $base_x KB): $(per_file "$many_x" "$base_x") bytes a file (target at most $((200 + path_bytes)))"
+  exit 0
+fi
 
 # --- corpus ------------------------------------------------------------------
 if [[ "$only_small" == 0 && ! -e "$corpus/done" ]]; then
@@ -86,7 +124,6 @@ measure() {
 }
 # step PLAN KEY SETUP COMMAND: adds a command to a plan.
 step() { printf '%s\t%s\t%s\n' "$2" "$3" "$4" >> "$1"; }
-peak_kb() { /usr/bin/time -f '%M' -o "$memory/peak" "$@" >/dev/null && cat "$memory/peak"; }
 size_of() { stat -c %s "$1"; }
 mbps() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.1f", b / s / 1e6 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
