@@ -5,10 +5,8 @@
 // turns its events into the progress display (literal_display.h), the
 // command-line tool into its own lines.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "archive/archive_header.h"
 #include "archive/file_system.h"
