@@ -185,6 +185,35 @@ class ListPackViewTest : public QObject {
     QCOMPARE(seen[1], seen[3]);
   }
 
+  // Rows are as tall as the first row, as in the tree view; a name on two
+  // lines makes a taller first row, a name in another script another one.
+  void rowHeightFollowsTheFirstRowAsInTheTreeView() {
+    QWidget window;
+    window.setFont(formMain->font());
+    ListPackModel rows;
+    std::vector<ListPackRow> listed = Rows(4);
+    listed[1].name = QStringLiteral("dua\nbaris.txt");
+    listed[2].name = QStringLiteral("\u6587\u4ef6-\u0444\u0430\u0439\u043b.txt");
+    rows.Append(listed);
+    auto* ours = new ListPackView(&window);
+    auto* tree = new QTreeView(&window);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    AsListPack(ours, &rows);
+    AsListPack(tree, &rows);
+    tree->move(0, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<int> heights;
+    while (rows.rowCount() > 0) {
+      QCOMPARE(ours->visualRect(rows.index(0, 0)).height(), tree->visualRect(rows.index(0, 0)).height());
+      heights << ours->rowHeight();
+      rows.RemoveRows(0, 1);
+    }
+    QVERIFY(heights[1] > heights[0]);
+    QCOMPARE(heights[3], heights[0]);
+  }
+
   // Clicks on rows, with Shift and Ctrl, and one below the last row; y is
   // in rows from the top of the viewport, x in the middle of the columns.
   void clicksSelectAsInTheTreeView_data() {

@@ -8,6 +8,18 @@
 #include <algorithm>
 
 namespace vkz::ui {
+namespace {
+
+// A font without a glyph of its own for some printable ASCII character sets
+// that character in another font, which may be taller.
+bool CoversPrintableAscii(const QFont& font) {
+  const QFontMetrics metrics(font);
+  for (char16_t c = 0x20; c <= 0x7e; ++c)
+    if (!metrics.inFont(QChar(c))) return false;
+  return true;
+}
+
+}  // namespace
 
 // As the tree view sets itself up: whole rows, one selected, scrolled by the
 // pixel sideways and by the row up and down; a header whose sections move,
@@ -201,10 +213,36 @@ int ListPackView::RowSizeHint(int row) const {
   return height;
 }
 
+// Laying out the first row's texts is most of what a row taken off the top
+// costs. Texts of printable ASCII alone are set in the font's own glyphs on
+// one line, so all rows of them are as tall as one: that row is laid out once
+// for the font, the style and the delegate; any other row is laid out anew.
 bool ListPackView::MeasureRowHeight() {
-  const int height = std::max(RowSizeHint(0), 0);
+  const bool plain = IsPlainRow(0);
+  const bool known =
+      plain_.height > 0 && plain_.style == style() && plain_.delegate == itemDelegate() && plain_.font == font();
+  int height = 0;
+  if (plain && known) {
+    height = plain_.height;
+  } else {
+    height = std::max(RowSizeHint(0), 0);
+    if (plain && CoversPrintableAscii(font())) plain_ = {height, font(), style(), itemDelegate()};
+  }
   if (height == rowHeight_) return false;
   rowHeight_ = height;
+  return true;
+}
+
+// Texts alone, of printable ASCII.
+bool ListPackView::IsPlainRow(int row) const {
+  if (row < 0 || row >= RowCount()) return false;
+  for (int column = 0; column < model()->columnCount(rootIndex()); ++column) {
+    const QModelIndex index = IndexOf(row, column);
+    for (const int role : {Qt::DecorationRole, Qt::FontRole, Qt::SizeHintRole, Qt::CheckStateRole})
+      if (index.data(role).isValid()) return false;
+    for (const QChar c : index.data(Qt::DisplayRole).toString())
+      if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  }
   return true;
 }
 

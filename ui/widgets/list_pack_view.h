@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QList>
 #include <QPersistentModelIndex>
 
@@ -77,6 +78,7 @@ class ListPackView : public QAbstractItemView {
   int RowSizeHint(int row) const;
   // Measures the first row again; true when the height changed.
   bool MeasureRowHeight();
+  bool IsPlainRow(int row) const;
   void UpdateScrollBars();
   // Repaints the rows from `row` down, where the rows moved or changed.
   void UpdateRowsFrom(int row);
@@ -85,6 +87,15 @@ class ListPackView : public QAbstractItemView {
 
   QHeaderView* header_;
   int rowHeight_ = 0;
+  // The height of a row of printable ASCII texts alone, measured once for
+  // the font, style and delegate it was measured with; 0 until then.
+  struct PlainRows {
+    int height = 0;
+    QFont font;
+    const QStyle* style = nullptr;
+    const QAbstractItemDelegate* delegate = nullptr;
+  };
+  PlainRows plain_;
   bool geometryRecursionBlock_ = false;
   QPersistentModelIndex hover_;
   QBasicTimer columnResizeTimer_;
