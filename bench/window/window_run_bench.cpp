@@ -93,6 +93,10 @@ vkz::ui::ListPackEntries& WindowList() {
   return dynamic_cast<vkz::ui::ListPackEntries&>(vkz::ui::formMain->processingList());
 }
 
+// The event loop comes back between the listing and the command, as it does
+// for the user: the list shows its scroll bars before the run starts.
+void ShowAsListed() { QCoreApplication::processEvents(); }
+
 void ListInputs(vkz::ui::ListPackEntries& list) {
   std::vector<vkz::ui::ListPackEntries::NewEntry> entries;
   for (const Input& input : Inputs())
@@ -100,6 +104,7 @@ void ListInputs(vkz::ui::ListPackEntries& list) {
                        QString::fromStdString(input.path)});
   list.Append(entries);
   vkz::ui::formMain->updateTotalSize();
+  ShowAsListed();
 }
 
 void ListInputs(QuietList& list) {
@@ -120,6 +125,7 @@ void ListArchive(vkz::ui::ListPackEntries& list) {
               QString::fromStdString(vkz::FileSizeText(int64_t(fs::file_size(ArchivePath())))),
               QString::fromStdString(ArchivePath()));
   vkz::ui::formMain->updateTotalSize();
+  ShowAsListed();
 }
 
 void ListArchive(QuietList& list) { list.Append({"semua.vkz", vkz::FileSizeText(0), ArchivePath()}); }

@@ -274,13 +274,15 @@ class ListPackViewTest : public QObject {
     list->verticalScrollBar()->setValue(scrolled);
     ProcessingList& entries = formMain->processingList();
     entries.UpdateTotalSize();
-    formMain->progressDisplay().Repaint();
+    // The run starts from the event loop, the scroll bars shown.
+    QCoreApplication::processEvents();
+    QVERIFY(list->verticalScrollBar()->isVisible());
     for (int taken = 1; taken <= 16; ++taken) {
       entries.RemoveFirst();
       entries.UpdateTotalSize();
       formMain->progressDisplay().Repaint();
       QCOMPARE(ListedCount(), 16 - taken);
-      QVERIFY(AlmostSame(OnScreen(list->viewport()), Pixels(list->viewport()->grab())));
+      QVERIFY(AlmostSame(OnScreen(list), Pixels(list->grab())));
       QList<int> selected;
       for (const int row : {2 - taken, 9 - taken})
         if (row >= 0) selected << row;
