@@ -85,6 +85,19 @@ QList<int> SelectedRows(const QAbstractItemView& view) {
   return rows;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 enum class Shown { Plain, SelectedWithFocus, ScrolledDown, ScrolledSideways, Empty };
 
 }  // namespace
@@ -256,18 +269,26 @@ class ListPackViewTest : public QObject {
 
   // As a compression takes its files off the top of the window's list: after
   // each repaint the list on the screen is what a full repaint draws, and the
-  // selected rows move up with their entries. Once with the list at its top,
-  // once scrolled down, so that the rows taken are out of sight.
+  // selected rows move up with their entries. With the list at its top, or
+  // scrolled down so that the rows taken are out of sight; and a long list,
+  // whose scroll bar keeps its look and is not painted again.
   void rowsTakenOffTheTopLeaveTheListAsAFullRepaintDraws_data() {
+    QTest::addColumn<int>("listed");
     QTest::addColumn<int>("scrolled");
-    QTest::newRow("at the top") << 0;
-    QTest::newRow("scrolled down") << 6;
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<bool>("barPainted");
+    QTest::newRow("at the top") << 16 << 0 << 16 << true;
+    QTest::newRow("scrolled down") << 16 << 6 << 16 << true;
+    QTest::newRow("a long list") << 3000 << 0 << 40 << false;
   }
   void rowsTakenOffTheTopLeaveTheListAsAFullRepaintDraws() {
+    QFETCH(int, listed);
     QFETCH(int, scrolled);
+    QFETCH(int, taken);
+    QFETCH(bool, barPainted);
     ListPackView* list = formMain->listPack;
     auto& rows = *static_cast<ListPackModel*>(list->model());
-    rows.Append(Rows(16));
+    rows.Append(Rows(listed));
     list->setFocus();
     for (const int row : {2, 9}) SelectListedRow(row);
     list->selectionModel()->setCurrentIndex(rows.index(9, 0), QItemSelectionModel::NoUpdate);
@@ -277,18 +298,24 @@ class ListPackViewTest : public QObject {
     // The run starts from the event loop, the scroll bars shown.
     QCoreApplication::processEvents();
     QVERIFY(list->verticalScrollBar()->isVisible());
-    for (int taken = 1; taken <= 16; ++taken) {
+    formMain->progressDisplay().Repaint();  // as the run does when it starts
+    PaintCounter bar(list->verticalScrollBar());
+    int barRepaints = 0;
+    for (int i = 1; i <= taken; ++i) {
       entries.RemoveFirst();
       entries.UpdateTotalSize();
+      const int before = bar.paints;  // not counting the full repaints below
       formMain->progressDisplay().Repaint();
-      QCOMPARE(ListedCount(), 16 - taken);
+      barRepaints += bar.paints - before;
+      QCOMPARE(ListedCount(), listed - i);
       QVERIFY(AlmostSame(OnScreen(list), Pixels(list->grab())));
       QList<int> selected;
-      for (const int row : {2 - taken, 9 - taken})
+      for (const int row : {2 - i, 9 - i})
         if (row >= 0) selected << row;
       QCOMPARE(SelectedRows(*list), selected);
     }
-    QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(barRepaints > 0, barPainted);
+    QCOMPARE(list->verticalScrollBar()->maximum(), std::max(0, listed - taken - list->verticalScrollBar()->pageStep()));
   }
 };
 

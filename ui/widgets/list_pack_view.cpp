@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/widgets/steady_scroll_bar.h"
+
 namespace vkz::ui {
 namespace {
 
@@ -32,6 +34,10 @@ ListPackView::ListPackView(QWidget* parent)
   // Rows are placed by their number: the view scrolls by the row.
   setVerticalScrollMode(ScrollPerItem);
   setAttribute(Qt::WA_MacShowFocusRect);
+  // The view follows its new bar as it followed the one it was made with.
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ListPackView::verticalScrollbarAction);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListPackView::verticalScrollbarValueChanged);
   header_->setSectionsMovable(true);
   header_->setStretchLastSection(true);
   header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
