@@ -5,13 +5,14 @@
 #include "platform/shell/shell_folder.h"
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/widgets/list_pack_entries.h"
+#include "ui/widgets/list_pack_model.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/add_selected_files.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QItemSelection>
 #include <QLabel>
-#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -20,8 +21,11 @@ constexpr int kRows = 100000;
 
 // listPack and its status-bar field, as the main window has them.
 struct ProcessingList {
-  ProcessingList() : entries(&listPack, &total) { listPack.setColumnCount(3); }
-  QTreeWidget listPack;
+  ProcessingList() : rows(new vkz::ui::ListPackModel(&listPack)), entries(&listPack, rows, &total) {
+    listPack.setModel(rows);
+  }
+  vkz::ui::ListPackView listPack;
+  vkz::ui::ListPackModel* rows;
   QLabel total;
   vkz::ui::ListPackEntries entries;
 

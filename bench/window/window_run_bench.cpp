@@ -1,9 +1,10 @@
 // The main window's runs over 20,000 files of 200 to 2,000 bytes (some 22 MB),
-// offscreen: compressing the listed files into one archive, and extracting
+// offscreen unless QT_QPA_PLATFORM says otherwise: compressing the listed files into one archive, and extracting
 // that archive, with the window's own progress display and processing list;
 // beside the same runs on a display and a list that show nothing, which is
 // what the engine and the display sequence cost without the window. The
-// figure to read is the time per file (1 / items_per_second).
+// figure to read is the time per file (1 / items_per_second). Then what one
+// repaint of the window costs, the unit of the difference.
 // VKZ_BENCH_FILES sets another number of files.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -92,6 +93,10 @@ vkz::ui::ListPackEntries& WindowList() {
   return dynamic_cast<vkz::ui::ListPackEntries&>(vkz::ui::formMain->processingList());
 }
 
+// The event loop comes back between the listing and the command, as it does
+// for the user: the list shows its scroll bars before the run starts.
+void ShowAsListed() { QCoreApplication::processEvents(); }
+
 void ListInputs(vkz::ui::ListPackEntries& list) {
   std::vector<vkz::ui::ListPackEntries::NewEntry> entries;
   for (const Input& input : Inputs())
@@ -99,6 +104,7 @@ void ListInputs(vkz::ui::ListPackEntries& list) {
                        QString::fromStdString(input.path)});
   list.Append(entries);
   vkz::ui::formMain->updateTotalSize();
+  ShowAsListed();
 }
 
 void ListInputs(QuietList& list) {
@@ -119,6 +125,7 @@ void ListArchive(vkz::ui::ListPackEntries& list) {
               QString::fromStdString(vkz::FileSizeText(int64_t(fs::file_size(ArchivePath())))),
               QString::fromStdString(ArchivePath()));
   vkz::ui::formMain->updateTotalSize();
+  ShowAsListed();
 }
 
 void ListArchive(QuietList& list) { list.Append({"semua.vkz", vkz::FileSizeText(0), ArchivePath()}); }
@@ -170,10 +177,54 @@ void BM_QuietExtract(benchmark::State& state) {
   Extract(state, display, list);
 }
 
+// One repaint as the runs ask for it, in the window: after a new step text
+// alone (as each file of an extraction), and after a file of a compression
+// (its step text, a bar step, its entry off the top of the list and the new
+// total). The list holds as many entries as the runs' files.
+std::string StepTextOf(int64_t i) { return "Menulis berkas" + std::to_string(100000 + i % Inputs().size()) + ".txt"; }
+
+void BM_RepaintAfterStepText(benchmark::State& state) {
+  vkz::ProgressDisplay& display = WindowDisplay();
+  int64_t i = 0;
+  for (auto _ : state) {
+    display.SetStepText(StepTextOf(++i));
+    display.Repaint();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RepaintAfterFileTakenOff(benchmark::State& state) {
+  vkz::ProgressDisplay& display = WindowDisplay();
+  vkz::ui::ListPackEntries& list = WindowList();
+  display.SetMinimum(0);
+  display.SetMaximum(int32_t(Inputs().size()));
+  int64_t i = 0;
+  for (auto _ : state) {
+    if (list.Count() == 0) {
+      state.PauseTiming();
+      ListInputs(list);
+      display.SetPosition(0);
+      display.Repaint();
+      state.ResumeTiming();
+    }
+    display.SetStepText(StepTextOf(++i));
+    display.Repaint();
+    display.SetPosition(display.Position() + 1);
+    list.RemoveFirst();
+    list.UpdateTotalSize();
+  }
+  while (list.Count() > 0) list.RemoveFirst();
+  list.UpdateTotalSize();
+  display.SetPosition(0);
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_QuietCompress)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QuietExtract)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowExtract)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RepaintAfterStepText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintAfterFileTakenOff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

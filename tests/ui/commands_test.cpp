@@ -2,6 +2,7 @@
 // what they ask, what they leave in the list, and the target-folder dialog.
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QWindow>
 #include <memory>
 
@@ -22,6 +22,7 @@
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/support/modal_dialogs.h"
 #include "ui/support/vorkel_application.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/command_warnings.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
@@ -62,17 +63,19 @@ class CommandsTest : public QObject {
   void cleanup() { QVERIFY(ResetProgramWindows()); }
 
   void listPackAsDesigned() {
-    QTreeWidget* list = formMain->listPack;
+    ListPackView* list = formMain->listPack;
     QCOMPARE(ListedColumnWidths(), QList<int>({180, 90, 175}));
-    QCOMPARE(list->headerItem()->text(0), QString("Nama"));
-    QCOMPARE(list->headerItem()->text(1), QString("Ukuran"));
-    QCOMPARE(list->headerItem()->text(2), QString("Alamat"));
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("Nama"));
+    QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QString("Ukuran"));
+    QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QString("Alamat"));
     AddListEntry("a.txt", "1 KB", "/tmp/a.txt");
     formMain->processingList();
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(!list->isSortingEnabled());
+    // Unsorted: the captions take no clicks and show no order.
+    QVERIFY(!list->header()->sectionsClickable());
+    QVERIFY(!list->header()->isSortIndicatorShown());
   }
 
   void emptyListIsRefused_data() {
@@ -216,12 +219,12 @@ class CommandsTest : public QObject {
     PressInMainWindow(Qt::Key_Delete);  // nothing selected: only the total is rewritten
     QCOMPARE(ListedNames(), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(formMain->statBarPanelText(1), QString("8 KB"));
-    formMain->listPack->topLevelItem(0)->setSelected(true);
-    formMain->listPack->topLevelItem(2)->setSelected(true);
+    SelectListedRow(0);
+    SelectListedRow(2);
     PressInMainWindow(Qt::Key_Delete);
     QCOMPARE(ListedNames(), QStringList({"b", "d"}));
     QCOMPARE(formMain->statBarPanelText(1), QString("4 KB"));
-    formMain->listPack->topLevelItem(1)->setSelected(true);
+    SelectListedRow(1);
     QTest::mouseClick(formMain->RmvButt, Qt::LeftButton);
     QCOMPARE(ListedNames(), QStringList({"b"}));
     QVERIFY(formMain->listPack->updatesEnabled());
@@ -275,7 +278,7 @@ class CommandsTest : public QObject {
     list.RemoveFirst();
     list.UpdateTotalSize();
     QCOMPARE(formMain->statBarPanelText(1), QString("20 KB"));
-    formMain->listPack->topLevelItem(0)->setText(1, "7 KB");
+    formMain->listPack->model()->setData(formMain->listPack->model()->index(0, 1), "7 KB");
     AddListEntry("d", "3 KB", "/tmp/d");
     list.UpdateTotalSize();
     QCOMPARE(formMain->statBarPanelText(1), QString("10 KB"));

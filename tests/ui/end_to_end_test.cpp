@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <cmath>
 #include <memory>
 
@@ -128,7 +127,7 @@ class EndToEndTest : public QObject {
               [list](const QString& a, const QString& b) { return RowOf(list, a) < RowOf(list, b); });
     QCOMPARE(ListedNames(), inRowOrder);
     QCOMPARE(list->selectedCount(), 0);
-    QCOMPARE(formMain->listPack->topLevelItem(0)->text(2), work.filePath(inRowOrder[0]));
+    QCOMPARE(ListedText(0, 2), work.filePath(inRowOrder[0]));
     QCOMPARE(formMain->statBarPanelText(1), QString("73 KB"));  // 3 + 69 + 1
 
     // Ctrl+M, the save dialog answered with a name without extension.

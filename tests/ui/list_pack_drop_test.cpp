@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "archive/run_interfaces.h"
@@ -24,6 +23,7 @@
 #include "ui/support/vorkel_application.h"
 #include "ui/widgets/file_drag_source.h"
 #include "ui/widgets/list_pack_drop.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/windows.h"
 
@@ -81,7 +81,7 @@ class ListPackDropTest : public QObject {
   }
   void cleanupTestCase() { DestroyWindows(); }
   void cleanup() {
-    formMain->listPack->clear();
+    ClearList();
     formMain->updateTotalSize();
   }
 
@@ -96,7 +96,7 @@ class ListPackDropTest : public QObject {
     // The folder, the second a.txt, the missing file and the network path are
     // skipped; the rest keep the dropped order.
     QCOMPARE(ListedNames(), QStringList({"b.bin", "a.txt", QFile::decodeName(kLatinName), "dua kata 100%.txt"}));
-    QCOMPARE(formMain->listPack->topLevelItem(0)->text(1), QString("3 KB"));
+    QCOMPARE(ListedText(0, 1), QString("3 KB"));
     QCOMPARE(formMain->statBarPanelText(1), QString("8 KB"));
     // The name that is not UTF-8 still names its file for the runs.
     const vkz::ListEntry latin = formMain->processingList().Entry(2);
@@ -106,7 +106,7 @@ class ListPackDropTest : public QObject {
     // Dropped again: all listed by name already, the total is rewritten.
     formMain->setStatBarPanelText(1, "?");
     QVERIFY(DropOnList(list));
-    QCOMPARE(formMain->listPack->topLevelItemCount(), 4);
+    QCOMPARE(ListedCount(), 4);
     QCOMPARE(formMain->statBarPanelText(1), QString("8 KB"));
   }
 
@@ -130,7 +130,7 @@ class ListPackDropTest : public QObject {
     QFETCH(QString, type);
     QFETCH(int, actions);
     QVERIFY(!DropOnList(data, Qt::DropActions(actions), type));
-    QCOMPARE(formMain->listPack->topLevelItemCount(), 0);
+    QCOMPARE(ListedCount(), 0);
   }
 
   // The local files of a mixed list join; the rest are counted in one

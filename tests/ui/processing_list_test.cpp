@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <algorithm>
 #include <memory>
 
@@ -22,6 +21,7 @@
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/support/vorkel_application.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
 #include "ui/windows/windows.h"
@@ -118,7 +118,7 @@ class ProcessingListTest : public QObject {
       if (name != "f007.dat") expected.append(name);
     }
     QCOMPARE(ListedNames(), expected);
-    QCOMPARE(formMain->listPack->topLevelItem(1)->text(2), work.filePath("f000.dat"));
+    QCOMPARE(ListedText(1, 2), work.filePath("f000.dat"));
     QCOMPARE(formMain->statBarPanelText(1), QString("408 KB"));  // 9 + 399
     QCOMPARE(list->selectedCount(), 0);
   }
@@ -133,15 +133,15 @@ class ProcessingListTest : public QObject {
     SelectRows(list, {"a.txt"});
     PressInMainWindow(Qt::Key_Insert);
     QCOMPARE(ListedNames(), QStringList({"a.txt"}));
-    QCOMPARE(formMain->listPack->topLevelItem(0)->text(2), QString("/elsewhere/a.txt"));
+    QCOMPARE(ListedText(0, 2), QString("/elsewhere/a.txt"));
 
     formMain->listPack->setFocus();
-    formMain->listPack->topLevelItem(0)->setSelected(true);
+    SelectListedRow(0);
     PressInMainWindow(Qt::Key_Delete);
     QCOMPARE(ListedNames(), QStringList());
     SelectRows(list, {"a.txt"});
     PressInMainWindow(Qt::Key_Insert);
-    QCOMPARE(formMain->listPack->topLevelItem(0)->text(2), work.filePath("a.txt"));
+    QCOMPARE(ListedText(0, 2), work.filePath("a.txt"));
 
     // The extract command's prune takes it out again.
     AddListEntry("b.vkz", "1 KB", "/elsewhere/b.vkz");
@@ -159,13 +159,13 @@ class ProcessingListTest : public QObject {
   void pruneKeepsOrderAndSelection() {
     const QStringList names{"a.vkz", "b.txt", "c.VKZ", "d.doc", "e.vkz"};
     for (const QString& name : names) AddListEntry(name, "1 KB", "/elsewhere/" + name);
-    for (const int row : {0, 1, 4}) formMain->listPack->topLevelItem(row)->setSelected(true);
+    for (const int row : {0, 1, 4}) SelectListedRow(row);
     DialogScript question;
     question.press(QMessageBox::Yes);
     PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(ListedNames(), QStringList({"a.vkz", "c.VKZ", "e.vkz"}));
     QList<bool> selected;
-    for (int row = 0; row < 3; ++row) selected.append(formMain->listPack->topLevelItem(row)->isSelected());
+    for (int row = 0; row < 3; ++row) selected.append(ListedRowSelected(row));
     QCOMPARE(selected, QList<bool>({true, false, true}));
     QCOMPARE(formMain->statBarPanelText(1), QString("3 KB"));
   }

@@ -2,12 +2,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
-#include <QTreeWidget>
 #include <climits>
 
 #include "support/qt/dialog_script.h"
 #include "support/qt/window_test_main.h"
 #include "ui/support/vorkel_application.h"
+#include "ui/widgets/list_pack_model.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/windows.h"
 
@@ -114,8 +115,8 @@ class ProgressDisplayTest : public QObject {
   // What the run took off the list shows at its next repaint, without the
   // event loop.
   void repaintShowsTheListAsTheRunLeftIt() {
-    for (const char* name : {"a", "b", "c"})
-      window_->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList{name, "1 KB", "/tmp/x"}));
+    auto* rows = static_cast<ListPackModel*>(window_->listPack->model());
+    for (const char* name : {"a", "b", "c"}) rows->Append({{name, "1 KB", "/tmp/x", name, "/tmp/x"}});
     window_->processingList().UpdateTotalSize();
     QCoreApplication::processEvents();
     window_->progressDisplay().Repaint();
@@ -123,7 +124,7 @@ class ProgressDisplayTest : public QObject {
     window_->processingList().RemoveFirst();
     window_->progressDisplay().Repaint();
     QVERIFY(list.paints > 0);
-    QCOMPARE(window_->listPack->topLevelItemCount(), 2);
+    QCOMPARE(rows->rowCount(), 2);
   }
 
   void runEndGivesTheWindowBack() {

@@ -11,12 +11,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTreeWidget>
 
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/support/vorkel_application.h"
 #include "ui/widgets/drag_memo.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,12 +16,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_tree_view.h"
 #include "ui/support/vorkel_application.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/save_dialog.h"
@@ -118,9 +119,9 @@ class StartUpTest : public QObject {
     const int left = total->x();
     QVERIFY(left >= 125);
     for (const char* size : {"123.456.789 KB", "2.147.483.647 KB"}) {
-      formMain->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList({"besar.bin", size, "/tmp/besar.bin"})));
+      AddListEntry("besar.bin", size, "/tmp/besar.bin");
       formMain->updateTotalSize();
-      formMain->listPack->clear();
+      ClearList();
       QVERIFY(QTest::qWaitFor([&] { return total->width() >= total->sizeHint().width(); }, 2000));
       QCOMPARE(total->x(), left);
     }
@@ -218,9 +219,10 @@ class StartUpTest : public QObject {
   }
 
   void processingListHasItsThreeColumns() {
-    QTreeWidget* list = formMain->listPack;
-    QCOMPARE(list->columnCount(), 3);
-    const QStringList captions{list->headerItem()->text(0), list->headerItem()->text(1), list->headerItem()->text(2)};
+    ListPackView* list = formMain->listPack;
+    QCOMPARE(list->model()->columnCount(), 3);
+    QStringList captions;
+    for (int column = 0; column < 3; ++column) captions << list->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(captions, QStringList({"Nama", "Ukuran", "Alamat"}));
     QCOMPARE(list->columnWidth(0), 180);
     QCOMPARE(list->columnWidth(1), 90);
@@ -300,15 +302,15 @@ class StartUpTest : public QObject {
 
   void ctrlADoesNothing() {
     QVERIFY(ActivateMainWindow());
-    QTreeWidget* list = formMain->listPack;
-    list->addTopLevelItem(new QTreeWidgetItem(QStringList({"a.txt", "1 KB", "/tmp/a.txt"})));
-    list->addTopLevelItem(new QTreeWidgetItem(QStringList({"b.txt", "2 KB", "/tmp/b.txt"})));
+    ListPackView* list = formMain->listPack;
+    AddListEntry("a.txt", "1 KB", "/tmp/a.txt");
+    AddListEntry("b.txt", "2 KB", "/tmp/b.txt");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!list->selectionModel()->hasSelection());
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(VisibleTopLevels(), QStringList({"formMain"}));
-    list->clear();
+    ClearList();
   }
 
   void saveDialogAsTheCompressCommandOpensIt() {
@@ -367,7 +369,7 @@ class StartUpTest : public QObject {
 
   void keluarEndsTheEventLoopWithoutAsking() {
     DialogScript dialogs(QMessageBox::Ok);
-    formMain->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList({"a.txt", "1 KB", "/tmp/a.txt"})));
+    AddListEntry("a.txt", "1 KB", "/tmp/a.txt");
     QTimer::singleShot(0, formMain->Exit1, &QAction::trigger);
     QTimer failsafe;
     failsafe.setSingleShot(true);
@@ -375,7 +377,7 @@ class StartUpTest : public QObject {
     failsafe.start(10000);
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(dialogs.dialogs, 0);
-    formMain->listPack->clear();
+    ClearList();
   }
 
   void closingTheMainWindowEndsTheEventLoopWhileTheManualIsOpen() {

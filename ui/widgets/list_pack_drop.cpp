@@ -1,10 +1,10 @@
 #include "ui/widgets/list_pack_drop.h"
 
 #include <sys/stat.h>
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
-#include <QTreeWidget>
 #include <string_view>
 
 #include "platform/shell/drive_path.h"
@@ -39,7 +39,7 @@ std::string NotLocalFilesText(int count) {
          "Item tersebut tidak dimasukkan ke dalam daftar arsip yang akan diproses.";
 }
 
-ListPackDrop::ListPackDrop(QTreeWidget* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize)
+ListPackDrop::ListPackDrop(QAbstractItemView* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize)
     : QObject(listPack),
       viewport_(listPack->viewport()),
       entries_(entries),

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-class QTreeWidget;
+class QAbstractItemView;
 
 namespace vkz::ui {
 
@@ -21,7 +21,7 @@ class ListPackDrop : public QObject {
 
  public:
   // Owned by the list; `updateTotalSize` runs after every drop it takes.
-  ListPackDrop(QTreeWidget* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize);
+  ListPackDrop(QAbstractItemView* listPack, ListPackEntries& entries, std::function<void()> updateTotalSize);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

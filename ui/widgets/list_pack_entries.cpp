@@ -2,21 +2,17 @@
 
 #include <QItemSelection>
 #include <QLabel>
-#include <QTreeWidget>
 #include <optional>
 
 #include "archive/total_size.h"
 #include "core/errors.h"
 #include "platform/shell/file_names.h"
 #include "ui/browser/update_guard.h"
+#include "ui/widgets/list_pack_model.h"
+#include "ui/widgets/list_pack_view.h"
 
 namespace vkz::ui {
 namespace {
-
-enum Column { kName = 0, kSize = 1, kPath = 2 };
-// Where a row keeps its name's and path's file-name texts; the columns show
-// them as the screen shows names.
-constexpr int kExactRole = Qt::UserRole + 1;
 
 // Holds back a widget's drawing for a scope, whatever ends it.
 class DrawingHeldBack {
@@ -30,21 +26,9 @@ class DrawingHeldBack {
   QWidget* widget_;
 };
 
-// A row whose texts show its name and path as they are has only its texts.
-QString Exact(const QTreeWidgetItem* row, int column) {
-  const QVariant exact = row->data(column, kExactRole);
-  return exact.isValid() ? exact.toString() : row->text(column);
-}
-
-QTreeWidgetItem* MakeRow(const QString& name, const QString& sizeText, const QString& path) {
-  const QString shownName = shell::ShownName(name);
-  const QString shownPath = shell::ShownName(path);
-  auto* row = new QTreeWidgetItem(QStringList{shownName, sizeText, shownPath});
-  // Only a name that is not UTF-8 shows otherwise than it is.
-  if (shownName != name) row->setData(kName, kExactRole, name);
-  if (shownPath != path) row->setData(kPath, kExactRole, path);
-  row->setTextAlignment(kSize, Qt::AlignRight | Qt::AlignVCenter);
-  return row;
+// The columns show names and paths as the screen shows names.
+ListPackRow MakeRow(const QString& name, const QString& sizeText, const QString& path) {
+  return {shell::ShownName(name), sizeText, shell::ShownName(path), name, path};
 }
 
 // The kilobytes a size text counts for in the total, or none where the total
@@ -79,11 +63,11 @@ std::vector<char> MarkedRows(const QItemSelection& selection, int count) {
 
 }  // namespace
 
-ListPackEntries::ListPackEntries(QTreeWidget* listPack, QLabel* totalField)
-    : listPack_(listPack), totalField_(totalField) {
+ListPackEntries::ListPackEntries(ListPackView* listPack, ListPackModel* rows, QLabel* totalField)
+    : listPack_(listPack), rows_(rows), totalField_(totalField) {
   // The list is the connections' context: they end when it goes, before its
   // rows do.
-  const QAbstractItemModel* model = listPack_->model();
+  const QAbstractItemModel* model = rows_;
   const auto stale = [this] {
     namesStale_ = true;
     sizesStale_ = true;
@@ -113,20 +97,17 @@ ListPackEntries::~ListPackEntries() {
   for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
 }
 
-int ListPackEntries::Count() const { return listPack_->topLevelItemCount(); }
+int ListPackEntries::Count() const { return rows_->rowCount(); }
 
 ListEntry ListPackEntries::Entry(int index) const {
-  const QTreeWidgetItem* row = listPack_->topLevelItem(index);
-  return {shell::EncodeFileName(Exact(row, kName)).toStdString(), row->text(kSize).toStdString(),
-          shell::EncodeFileName(Exact(row, kPath)).toStdString()};
+  const ListPackRow& row = rows_->Row(index);
+  return {shell::EncodeFileName(row.exactName).toStdString(), row.sizeText.toStdString(),
+          shell::EncodeFileName(row.exactPath).toStdString()};
 }
 
-// Laid out at once, not when the event loop comes back: the run's next
-// repaint shows the list without it, scroll bar included.
-void ListPackEntries::RemoveFirst() {
-  RemoveAt(0);
-  listPack_->doItemsLayout();
-}
+// The view places the rows left behind at once: the run's next repaint shows
+// the list without the row, scroll bar included.
+void ListPackEntries::RemoveFirst() { RemoveAt(0); }
 
 void ListPackEntries::UpdateTotalSize() {
   if (sizesStale_) RebuildSizes();
@@ -137,7 +118,7 @@ void ListPackEntries::UpdateTotalSize() {
   // Refused: read in order, the way that finds the error the user is shown.
   std::vector<std::string> sizeTexts;
   sizeTexts.reserve(size_t(Count()));
-  for (int i = 0; i < Count(); ++i) sizeTexts.push_back(listPack_->topLevelItem(i)->text(kSize).toStdString());
+  for (int i = 0; i < Count(); ++i) sizeTexts.push_back(rows_->Row(i).sizeText.toStdString());
   totalField_->setText(QString::fromStdString(KilobyteText(TotalKilobytes(sizeTexts))));
 }
 
@@ -145,21 +126,20 @@ std::string ListPackEntries::TotalSizeText() const { return totalField_->text().
 
 // The names are counted from what is appended, not read back from the rows.
 void ListPackEntries::Append(const QString& name, const QString& sizeText, const QString& path) {
-  QTreeWidgetItem* row = MakeRow(name, sizeText, path);
   {
     const browser::UpdateGuard counted(appending_);
-    listPack_->addTopLevelItem(row);
+    rows_->Append({MakeRow(name, sizeText, path)});
   }
   if (!namesStale_) ++names_[name];
 }
 
 void ListPackEntries::Append(const std::vector<NewEntry>& entries) {
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(qsizetype(entries.size()));
-  for (const NewEntry& entry : entries) rows.append(MakeRow(entry.name, entry.sizeText, entry.path));
+  std::vector<ListPackRow> rows;
+  rows.reserve(entries.size());
+  for (const NewEntry& entry : entries) rows.push_back(MakeRow(entry.name, entry.sizeText, entry.path));
   {
     const browser::UpdateGuard counted(appending_);
-    listPack_->addTopLevelItems(rows);
+    rows_->Append(std::move(rows));
   }
   if (namesStale_) return;
   for (const NewEntry& entry : entries) ++names_[entry.name];
@@ -170,9 +150,9 @@ bool ListPackEntries::HasName(const QString& name) const {
   return names_.contains(name);
 }
 
-QString ListPackEntries::NameAt(int index) const { return Exact(listPack_->topLevelItem(index), kName); }
+QString ListPackEntries::NameAt(int index) const { return rows_->Row(index).exactName; }
 
-void ListPackEntries::RemoveAt(int index) { delete listPack_->takeTopLevelItem(index); }
+void ListPackEntries::RemoveAt(int index) { rows_->RemoveRows(index, 1); }
 
 void ListPackEntries::RemoveSelected() {
   const std::vector<char> selected = MarkedRows(listPack_->selectionModel()->selection(), Count());
@@ -191,25 +171,17 @@ void ListPackEntries::Rebuild(const std::function<bool(int row)>& drop) {
   for (int row = 0; row < count; ++row) any = (dropped[size_t(row)] = drop(row) ? 1 : 0) || any;
   if (!any) return;
   const std::vector<char> selected = MarkedRows(listPack_->selectionModel()->selection(), count);
-  // Taking rows one by one would move every row after each one taken.
-  const QList<QTreeWidgetItem*> rows = listPack_->invisibleRootItem()->takeChildren();
-  QList<QTreeWidgetItem*> kept;
   std::vector<char> keptSelected;
-  for (int row = 0; row < count; ++row) {
-    if (dropped[size_t(row)]) {
-      delete rows[row];
-    } else {
-      kept.append(rows[row]);
-      keptSelected.push_back(selected[size_t(row)]);
-    }
-  }
-  listPack_->addTopLevelItems(kept);
+  for (int row = 0; row < count; ++row)
+    if (!dropped[size_t(row)]) keptSelected.push_back(selected[size_t(row)]);
+  // Taking rows one by one would move every row after each one taken.
+  rows_->RemoveMarked(dropped);
   Reselect(keptSelected);
 }
 
 // Selects the marked rows, a range for each run of them.
 void ListPackEntries::Reselect(const std::vector<char>& marked) {
-  const QAbstractItemModel* model = listPack_->model();
+  const QAbstractItemModel* model = rows_;
   QItemSelection selection;
   for (int row = 0; row < int(marked.size());) {
     if (!marked[size_t(row)]) {
@@ -226,9 +198,8 @@ void ListPackEntries::Reselect(const std::vector<char>& marked) {
 void ListPackEntries::CountNames(int first, int last, int step) {
   if (namesStale_ || appending_) return;  // counted afresh when next asked, or by Append
   for (int row = first; row <= last; ++row) {
-    const QTreeWidgetItem* item = listPack_->topLevelItem(row);
-    if (!item) continue;
-    const QString name = Exact(item, kName);
+    if (row >= Count()) continue;
+    const QString& name = rows_->Row(row).exactName;
     int& count = names_[name];
     count += step;
     if (count <= 0) names_.remove(name);
@@ -249,9 +220,8 @@ namespace vkz::ui {
 void ListPackEntries::CountSizes(int first, int last, int step) {
   if (sizesStale_) return;  // counted afresh when next asked
   for (int row = first; row <= last; ++row) {
-    const QTreeWidgetItem* item = listPack_->topLevelItem(row);
-    if (!item) continue;
-    const std::optional<int32_t> kilobytes = Kilobytes(item->text(kSize));
+    if (row >= Count()) continue;
+    const std::optional<int32_t> kilobytes = Kilobytes(rows_->Row(row).sizeText);
     if (kilobytes)
       kilobytes_ += step * int64_t(*kilobytes);
     else

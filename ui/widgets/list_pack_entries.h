@@ -13,14 +13,15 @@
 #include "archive/run_interfaces.h"
 
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace vkz::ui {
 
+class ListPackModel;
+class ListPackView;
+
 class ListPackEntries : public ProcessingList {
  public:
-  ListPackEntries(QTreeWidget* listPack, QLabel* totalField);
+  ListPackEntries(ListPackView* listPack, ListPackModel* rows, QLabel* totalField);
   ~ListPackEntries() override;
   ListPackEntries(const ListPackEntries&) = delete;
   ListPackEntries& operator=(const ListPackEntries&) = delete;
@@ -56,12 +57,13 @@ class ListPackEntries : public ProcessingList {
   void CountSizes(int first, int last, int step);
   void RebuildSizes();
   void RebuildNames() const;
-  // Takes every row out at once, drops those `drop` marks, and puts the rest
-  // back at once.
+  // Drops the rows `drop` marks in one change of the list, and selects again
+  // the rows kept that were selected.
   void Rebuild(const std::function<bool(int row)>& drop);
   void Reselect(const std::vector<char>& marked);
 
-  QTreeWidget* listPack_;
+  ListPackView* listPack_;
+  ListPackModel* rows_;
   QLabel* totalField_;
   // How many entries have each name, kept in step with the list's rows by
   // the list's own signals, so that rows added or removed by anyone count.

@@ -37,8 +37,15 @@ void WindowProgressDisplay::SetStepText(const std::string& text) { SetLabelText(
 // The run holds the event loop, so the paints the changes asked for are done
 // here, now: the texts, the bar, the list and its total, each where it
 // changed. Painting the whole window instead shows the same at many times the
-// cost, once for every file of a run.
-void WindowProgressDisplay::Repaint() { QCoreApplication::sendPostedEvents(window_->window(), QEvent::UpdateRequest); }
+// cost, once for every file of a run. The request is sent, not taken from the
+// queue: every posted event delivered by receiver leaves an empty slot in the
+// queue until the event loop comes back, and each delivery walks them all, so
+// a run over many files would slow down file by file. The request still
+// queued finds nothing left to paint when the loop comes back.
+void WindowProgressDisplay::Repaint() {
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(window_->window(), &request);
+}
 
 void WindowProgressDisplay::EnableMainWindow() { window_->setEnabled(true); }
 

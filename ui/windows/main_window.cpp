@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "archive/display_texts.h"
 #include "archive/run_state.h"
@@ -28,6 +27,8 @@
 #include "ui/widgets/image_right_button.h"
 #include "ui/widgets/list_pack_drop.h"
 #include "ui/widgets/list_pack_entries.h"
+#include "ui/widgets/list_pack_model.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/widgets/placed_label.h"
 #include "ui/widgets/text_row_height.h"
 #include "ui/windows/bantuan.h"
@@ -116,7 +117,8 @@ TformMain::TformMain() {
   CreateProcessingList(client);
   CreateStatusBar();
   SaveDialog1 = new TSaveDialog(this);
-  listEntries_ = std::make_unique<ListPackEntries>(listPack, statBarPanels_[1]);
+  listEntries_ =
+      std::make_unique<ListPackEntries>(listPack, static_cast<ListPackModel*>(listPack->model()), statBarPanels_[1]);
   new ListPackDrop(listPack, *listEntries_, [this] { browser::ShowingErrors([this] { updateTotalSize(); }); });
   new FileDragSource(ShellListView1);
   files_ = std::make_unique<PosixFileSystem>();
@@ -178,12 +180,11 @@ void TformMain::CreateBrowser(QWidget* client) {
 void TformMain::CreateProcessingList(QWidget* client) {
   Label2 = PlacedLabel(client, "Label2", QStringLiteral("Arsip yang akan diproses"), QPoint(232, 360));
 
-  listPack = new QTreeWidget(client);
+  listPack = new ListPackView(client);
   listPack->setObjectName(QStringLiteral("listPack"));
   listPack->setGeometry(232, 376, 449, 145);
-  listPack->setColumnCount(3);
-  listPack->setHeaderLabels({QStringLiteral("Nama"), QStringLiteral("Ukuran"), QStringLiteral("Alamat")});
-  listPack->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  // The columns' captions and the size column's alignment come with the rows.
+  listPack->setModel(new ListPackModel(listPack));
   listPack->header()->setMinimumSectionSize(50);
   listPack->header()->setMaximumSectionSize(500);
   listPack->header()->setStretchLastSection(false);
@@ -191,10 +192,7 @@ void TformMain::CreateProcessingList(QWidget* client) {
   listPack->setColumnWidth(0, 180);
   listPack->setColumnWidth(1, 90);
   listPack->setColumnWidth(2, 175);
-  listPack->setRootIsDecorated(false);
-  listPack->setUniformRowHeights(true);
   listPack->setItemDelegate(new TextRowHeight(listPack));
-  listPack->setSortingEnabled(false);
   listPack->setSelectionMode(QAbstractItemView::ExtendedSelection);
   listPack->setSelectionBehavior(QAbstractItemView::SelectRows);
   listPack->setEditTriggers(QAbstractItemView::NoEditTriggers);

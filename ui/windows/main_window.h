@@ -15,7 +15,6 @@ class QMenuBar;
 class QProgressBar;
 class QStatusBar;
 class QToolButton;
-class QTreeWidget;
 
 namespace vkz {
 class RunState;
@@ -33,6 +32,8 @@ namespace vkz::ui {
 
 class FrameCentring;
 class ListPackEntries;
+class ListPackModel;
+class ListPackView;
 class OuterSize;
 class TSaveDialog;
 class TtargetDirectory;
@@ -91,7 +92,7 @@ class TformMain : public QMainWindow {
   QToolButton* addButt = nullptr;
   QToolButton* RmvButt = nullptr;
   QLabel* Label3 = nullptr;
-  QTreeWidget* listPack = nullptr;
+  ListPackView* listPack = nullptr;
   QStatusBar* statBar = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
   QLabel* labelProgress = nullptr;

@@ -6,6 +6,8 @@
 
 #include "ui/browser/t_shell_list_view.h"
 #include "ui/browser/t_shell_tree_view.h"
+#include "ui/widgets/list_pack_model.h"
+#include "ui/widgets/list_pack_view.h"
 #include "ui/windows/bantuan.h"
 #include "ui/windows/main_window.h"
 #include "ui/windows/target_directory.h"
@@ -30,7 +32,7 @@ bool ResetProgramWindows() {
   Tentang->hide();
   targetDirectory->hide();
   formPedoman->hide();
-  formMain->listPack->clear();
+  ClearList();
   formMain->updateTotalSize();
   formMain->setEnabled(true);
   ShowWindow(formMain);
@@ -98,15 +100,33 @@ QTreeWidgetItem* ClickNodePath(vkz::browser::TShellTreeView* tree, const QString
   return node;
 }
 
+namespace {
+
+ListPackModel& ListedRows() { return *static_cast<ListPackModel*>(formMain->listPack->model()); }
+
+}  // namespace
+
 QStringList ListedNames() {
   QStringList names;
-  for (int i = 0; i < formMain->listPack->topLevelItemCount(); ++i)
-    names << formMain->listPack->topLevelItem(i)->text(0);
+  for (int i = 0; i < ListedCount(); ++i) names << ListedText(i, 0);
   return names;
 }
 
 void AddListEntry(const QString& name, const QString& sizeText, const QString& path) {
-  formMain->listPack->addTopLevelItem(new QTreeWidgetItem(QStringList{name, sizeText, path}));
+  ListedRows().Append({{name, sizeText, path, name, path}});
 }
+
+int ListedCount() { return ListedRows().rowCount(); }
+
+QString ListedText(int row, int column) { return ListedRows().index(row, column).data().toString(); }
+
+void SelectListedRow(int row) {
+  formMain->listPack->selectionModel()->select(ListedRows().index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+bool ListedRowSelected(int row) { return formMain->listPack->selectionModel()->isSelected(ListedRows().index(row, 0)); }
+
+void ClearList() { ListedRows().Clear(); }
 
 }  // namespace vkz::test

@@ -45,5 +45,11 @@ QTreeWidgetItem* ClickNodePath(vkz::browser::TShellTreeView* tree, const QString
 // The names of listPack's entries, from the top.
 QStringList ListedNames();
 void AddListEntry(const QString& name, const QString& sizeText, const QString& path);
+// listPack's rows: how many, a cell's text, and each row's selection.
+int ListedCount();
+QString ListedText(int row, int column);
+void SelectListedRow(int row);
+bool ListedRowSelected(int row);
+void ClearList();
 
 }  // namespace vkz::test
