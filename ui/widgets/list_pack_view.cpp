@@ -5,6 +5,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 
+#include "ui/widgets/list_pack_accessible.h"
 #include "ui/widgets/steady_scroll_bar.h"
 
 namespace vkz::ui {
@@ -26,6 +27,7 @@ bool CoversPrintableAscii(const QFont& font) {
 // all but the first, and whose last section stretches; unsorted.
 ListPackView::ListPackView(QWidget* parent)
     : QAbstractItemView(parent), header_(new QHeaderView(Qt::Horizontal, this)) {
+  InstallListPackAccessibility();
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);
   setHorizontalScrollMode(ScrollPerPixel);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/widgets/list_pack_accessible.h"
 #include "ui/widgets/list_pack_view.h"
 
 namespace vkz::ui {
@@ -200,6 +201,16 @@ void ListPackView::Select(int top, int bottom, int leftColumn, int rightColumn,
     i = j + 1;
   }
   selectionModel()->select(selection, command);
+}
+
+void ListPackView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  AnnounceListPackCurrent(this, current);
+}
+
+void ListPackView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  AnnounceListPackSelection(this, selected, deselected);
 }
 
 QRegion ListPackView::visualRegionForSelection(const QItemSelection& selection) const {
