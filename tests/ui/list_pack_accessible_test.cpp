@@ -46,6 +46,7 @@ struct Heard {
   int child;
   int firstRow;
   int lastRow;
+  int change;
   bool operator==(const Heard&) const = default;
 };
 QList<Heard>* heard = nullptr;
@@ -54,12 +55,14 @@ void Listen(QAccessibleEvent* event) {
   if (!heard || event->object() != formMain->listPack) return;
   int first = -1;
   int last = -1;
+  int type = -1;
   if (event->type() == QAccessible::TableModelChanged) {
     const auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
     first = change->firstRow();
     last = change->lastRow();
+    type = change->modelChangeType();
   }
-  heard->append({event->type(), event->child(), first, last});
+  heard->append({event->type(), event->child(), first, last, type});
 }
 
 }  // namespace
@@ -169,8 +172,8 @@ class ListPackAccessibleTest : public QObject {
   }
 
   // Where the platform has a listener (a desktop's accessibility bus), the
-  // view tells it of the current cell, the selection and rows that go. The
-  // offscreen platform has none: the toolkit then sends nothing at all.
+  // view tells it of the current cell, the selection and rows that come and
+  // go. The offscreen platform has none: the toolkit then sends nothing.
   void tellsListenersOfChanges() {
     if (!QAccessible::isActive()) QSKIP("no assistive technology listens on this platform");
     ListRows(4);
@@ -182,15 +185,20 @@ class ListPackAccessibleTest : public QObject {
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&Listen);
     ClickListedRow(2);
     formMain->processingList().RemoveFirst();
+    AddListEntry(QStringLiteral("baru.txt"), QStringLiteral("1 KB"), QStringLiteral("/data/baru.txt"));
     QAccessible::installUpdateHandler(before);
     heard = nullptr;
     const int cellOfRow2 = 3 * (2 + 1);
-    QVERIFY2(events.contains(Heard{QAccessible::Focus, cellOfRow2, -1, -1}), "no focus on row 2");
-    QVERIFY2(events.contains(Heard{QAccessible::SelectionAdd, cellOfRow2, -1, -1}), "no selection of row 2");
-    const auto removed = std::find_if(events.cbegin(), events.cend(), [](const Heard& event) {
-      return event.type == QAccessible::TableModelChanged && event.firstRow == 0 && event.lastRow == 0;
-    });
-    QVERIFY2(removed != events.cend(), "no rows removed");
+    QVERIFY2(events.contains(Heard{QAccessible::Focus, cellOfRow2, -1, -1, -1}), "no focus on row 2");
+    QVERIFY2(events.contains(Heard{QAccessible::SelectionAdd, cellOfRow2, -1, -1, -1}), "no selection of row 2");
+    const auto changed = [&](QAccessibleTableModelChangeEvent::ModelChangeType type, int row) {
+      return std::any_of(events.cbegin(), events.cend(), [&](const Heard& event) {
+        return event.type == QAccessible::TableModelChanged && event.change == type && event.firstRow == row &&
+               event.lastRow == row;
+      });
+    };
+    QVERIFY2(changed(QAccessibleTableModelChangeEvent::RowsRemoved, 0), "no first row removed");
+    QVERIFY2(changed(QAccessibleTableModelChangeEvent::RowsInserted, 3), "no row added at the end");
     QCOMPARE(Name(Cell(1, 0)), ListedText(1, 0));
   }
 };
