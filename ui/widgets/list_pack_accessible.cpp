@@ -171,7 +171,8 @@ class Table : public QAccessibleWidget, public QAccessibleTableInterface {
     return made;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (const auto* header = dynamic_cast<const HeaderCell*>(child)) return header->isValid() ? header->column() : -1;
+    if (const auto* header = dynamic_cast<const HeaderCell*>(child))
+      return header->isValid() && header->parent() == this ? header->column() : -1;
     const auto* cell = dynamic_cast<const Cell*>(child);
     if (!cell || !cell->isValid() || cell->table() != this) return -1;
     return Columns(view()) * (cell->rowIndex() + 1) + cell->columnIndex();
