@@ -3,8 +3,9 @@
 // that archive, with the window's own progress display and processing list;
 // beside the same runs on a display and a list that show nothing, which is
 // what the engine and the display sequence cost without the window. The
-// figure to read is the time per file (1 / items_per_second). Then what one
-// repaint of the window costs, the unit of the difference.
+// figure to read is the time per file (1 / items_per_second). The window's
+// runs paint once a screen frame at most. Then what one repaint of the window
+// costs, each one painted.
 // VKZ_BENCH_FILES sets another number of files.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -20,6 +21,7 @@
 #include "archive/total_size.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/files/system_clock.h"
+#include "support/qt/frame_clock.h"
 #include "support/quiet_display.h"
 #include "ui/support/modal_dialogs.h"
 #include "ui/support/vorkel_application.h"
@@ -183,8 +185,14 @@ void BM_QuietExtract(benchmark::State& state) {
 // total). The list holds as many entries as the runs' files.
 std::string StepTextOf(int64_t i) { return "Menulis berkas" + std::to_string(100000 + i % Inputs().size()) + ".txt"; }
 
+// Every repaint painted, as if a frame passed between any two.
+vkz::ProgressDisplay& PaintingEveryTime() {
+  vkz::ui::formMain->progressDisplay().SetClock(vkz::test::SecondPerReading());
+  return WindowDisplay();
+}
+
 void BM_RepaintAfterStepText(benchmark::State& state) {
-  vkz::ProgressDisplay& display = WindowDisplay();
+  vkz::ProgressDisplay& display = PaintingEveryTime();
   int64_t i = 0;
   for (auto _ : state) {
     display.SetStepText(StepTextOf(++i));
@@ -194,7 +202,7 @@ void BM_RepaintAfterStepText(benchmark::State& state) {
 }
 
 void BM_RepaintAfterFileTakenOff(benchmark::State& state) {
-  vkz::ProgressDisplay& display = WindowDisplay();
+  vkz::ProgressDisplay& display = PaintingEveryTime();
   vkz::ui::ListPackEntries& list = WindowList();
   display.SetMinimum(0);
   display.SetMaximum(int32_t(Inputs().size()));

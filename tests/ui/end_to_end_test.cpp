@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "support/qt/file_bytes.h"
+#include "support/qt/frame_clock.h"
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/browser/t_shell_list_view.h"
@@ -101,6 +102,8 @@ class EndToEndTest : public QObject {
     CreateWindows();
     ShowMainWindow();
     QVERIFY(BecomesActive(formMain));
+    // The runs paint at each of their steps, as slow ones do.
+    formMain->progressDisplay().SetClock(SecondPerReading());
   }
   void cleanupTestCase() { DestroyWindows(); }
 

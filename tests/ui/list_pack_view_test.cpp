@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include "support/qt/frame_clock.h"
 #include "support/qt/window_driver.h"
 #include "support/qt/window_test_main.h"
 #include "ui/widgets/list_pack_model.h"
@@ -298,6 +299,8 @@ class ListPackViewTest : public QObject {
     // The run starts from the event loop, the scroll bars shown.
     QCoreApplication::processEvents();
     QVERIFY(list->verticalScrollBar()->isVisible());
+    // As a run slow enough to paint at every step.
+    formMain->progressDisplay().SetClock(SecondPerReading());
     formMain->progressDisplay().Repaint();  // as the run does when it starts
     PaintCounter bar(list->verticalScrollBar());
     int barRepaints = 0;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "archive/clamped_progress_display.h"
+#include "ui/widgets/frame_gate.h"
 
 class QLabel;
 class QProgressBar;
@@ -22,6 +23,12 @@ class WindowProgressDisplay : public ClampedProgressDisplay {
   void EnableMainWindow() override;
   void ShowMessage(const std::string& text) override;
 
+  // The run ends, or stops on an error: what it changed since its last
+  // paint is painted now, before a box covers the window or the event loop
+  // comes back.
+  void EndRun();
+  void SetClock(FrameGate::Clock clock) { gate_.SetClock(std::move(clock)); }
+
  private:
   // The display keeps the range and the clamped position itself: a toolkit
   // bar ignores a position outside its range instead of clamping it.
@@ -31,6 +38,7 @@ class WindowProgressDisplay : public ClampedProgressDisplay {
   QPointer<QLabel> stateText_;
   QPointer<QLabel> stepText_;
   QPointer<QProgressBar> bar_;
+  FrameGate gate_;
 };
 
 }  // namespace vkz::ui

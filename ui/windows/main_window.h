@@ -2,6 +2,7 @@
 // The main window: the folder browser, the list of files to process, the two
 // command buttons, the menu and the progress display.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,7 +51,7 @@ class TformMain : public QMainWindow {
   // Moved this close to an edge of the screen, the window snaps to it.
   static constexpr int kSnapDistance = 10;
 
-  ProgressDisplay& progressDisplay() { return *progressDisplay_; }
+  WindowProgressDisplay& progressDisplay() { return *progressDisplay_; }
 
   // listPack as the runs consume it.
   ProcessingList& processingList();
@@ -132,6 +133,8 @@ class TformMain : public QMainWindow {
   void CreateMenu();
   void CreateCommandButtons(QWidget* client);
   void CreateProgressDisplay(QWidget* client);
+  // Runs `run`, its errors shown in the error box after what it changed.
+  void RunShowingErrors(const std::function<void()>& run);
   void CreateBrowser(QWidget* client);
   void CreateProcessingList(QWidget* client);
   void CreateStatusBar();

@@ -88,13 +88,27 @@ void TformMain::ExtractCommand() {
   updateTotalSize();
 }
 
+// A run that stops on an error has held back the paint of its last steps:
+// the window shows where the run stopped before the error box covers it.
+void TformMain::RunShowingErrors(const std::function<void()>& run) {
+  browser::ShowingErrors([&] {
+    try {
+      run();
+    } catch (...) {
+      progressDisplay_->EndRun();
+      throw;
+    }
+    progressDisplay_->EndRun();
+  });
+}
+
 void TformMain::Encode() {
-  browser::ShowingErrors(
+  RunShowingErrors(
       [this] { runState_->Encode(SaveDialog1->FileName().toStdString(), QLocale().decimalPoint().toStdString()); });
 }
 
 void TformMain::Decode() {
-  browser::ShowingErrors([this] { runState_->Decode(); });
+  RunShowingErrors([this] { runState_->Decode(); });
 }
 
 std::string& TformMain::targetDir() { return runState_->targetDir; }
