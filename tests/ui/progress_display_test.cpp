@@ -46,6 +46,11 @@ bool ShowsAsItIs(QWidget* widget) {
   return Pixels(shown) == Pixels(widget->grab());
 }
 
+// A label is as wide as its text: none of it is cut off.
+bool FitsItsText(const QLabel* label) {
+  return label->width() >= label->fontMetrics().horizontalAdvance(label->text());
+}
+
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -129,8 +134,7 @@ class ProgressDisplayTest : public QObject {
     QVERIFY(step.paints > 0);
     QCOMPARE(window_->keadaanProses->text(), QString::fromStdString(busy));
     QCOMPARE(window_->labelProgress->text(), QString::fromUtf8(reading.c_str()));
-    QVERIFY(window_->labelProgress->width() >=
-            window_->labelProgress->fontMetrics().horizontalAdvance(window_->labelProgress->text()));
+    QVERIFY(FitsItsText(window_->labelProgress));
   }
 
   // A frame of 16 ms; each row asks for paints at the times given, in µs,
@@ -190,6 +194,7 @@ class ProgressDisplayTest : public QObject {
     display.Repaint();
     QVERIFY(list.paints > 0);
     QCOMPARE(step.paints, 1);
+    QVERIFY(FitsItsText(window_->labelProgress));
     QVERIFY(ShowsAsItIs(window_->labelProgress));
     QVERIFY(ShowsAsItIs(window_->listPack->viewport()));
   }
@@ -226,7 +231,8 @@ class ProgressDisplayTest : public QObject {
       stepPaints = step.paints;
       stepText = window_->labelProgress->text();
       shownAsItIs = ShowsAsItIs(window_->labelProgress) && ShowsAsItIs(window_->keadaanProses) &&
-                    ShowsAsItIs(window_->ProgressBar1);
+                    ShowsAsItIs(window_->ProgressBar1) && FitsItsText(window_->labelProgress) &&
+                    FitsItsText(window_->keadaanProses);
     });
     window_->Encode();
     QCOMPARE(dialogs.unexpected, 0);

@@ -25,6 +25,8 @@ class FrameGate {
   // The run ends: whether a paint is still held back. The next paint asked
   // for is the first of a run.
   bool EndRun();
+  // Between a run's first paint and its end.
+  bool Running() const { return running_; }
 
  private:
   Clock clock_;

@@ -12,11 +12,6 @@
 namespace vkz::ui {
 namespace {
 
-void SetLabelText(QLabel* label, const std::string& text) {
-  label->setText(QString::fromStdString(text));
-  label->adjustSize();
-}
-
 // One frame of the screen the window is on; a screen that tells no rate is
 // taken to show 60 frames a second.
 std::chrono::nanoseconds FrameOf(const QWidget& window) {
@@ -62,14 +57,36 @@ void WindowProgressDisplay::SetStateText(const std::string& text) { SetLabelText
 
 void WindowProgressDisplay::SetStepText(const std::string& text) { SetLabelText(stepText_, text); }
 
+// A label is as wide as its text. Within a run it is fitted to its text only
+// when it is painted: laying out and shaping the text at every step, twice a
+// file, would cost a compression of small files more than the rest of its
+// steps together, for pictures nobody sees.
+void WindowProgressDisplay::SetLabelText(QLabel* label, const std::string& text) {
+  label->setText(QString::fromStdString(text));
+  if (gate_.Running())
+    labelsUnfitted_ = true;
+  else
+    label->adjustSize();
+}
+
+void WindowProgressDisplay::FitLabels() {
+  if (!labelsUnfitted_) return;
+  stateText_->adjustSize();
+  stepText_->adjustSize();
+  labelsUnfitted_ = false;
+}
+
 // Once a frame at most: what changed in between is painted with the next
 // paint that goes through, or at the run's end.
 void WindowProgressDisplay::Repaint() {
   QWidget& window = *window_->window();
-  if (gate_.Admit(FrameOf(window))) PaintNow(window);
+  if (!gate_.Admit(FrameOf(window))) return;
+  FitLabels();
+  PaintNow(window);
 }
 
 void WindowProgressDisplay::EndRun() {
+  FitLabels();
   if (gate_.EndRun()) PaintNow(*window_->window());
 }
 

@@ -33,12 +33,15 @@ class WindowProgressDisplay : public ClampedProgressDisplay {
   // The display keeps the range and the clamped position itself: a toolkit
   // bar ignores a position outside its range instead of clamping it.
   void BarChanged(BarSetting, int32_t) override;
+  void SetLabelText(QLabel* label, const std::string& text);
+  void FitLabels();
 
   QPointer<QWidget> window_;
   QPointer<QLabel> stateText_;
   QPointer<QLabel> stepText_;
   QPointer<QProgressBar> bar_;
   FrameGate gate_;
+  bool labelsUnfitted_ = false;  // a text set since the labels were last fitted
 };
 
 }  // namespace vkz::ui
