@@ -66,6 +66,14 @@ unsigned EntryAttributes(const ItemIdList& full, unsigned wanted) {
   return attributes;
 }
 
+// Only an answer that the name is not there, or is no folder, counts: a
+// folder behind a path we may not search is still there.
+bool FolderHasGone(const QString& path) {
+  struct stat info {};
+  if (stat(EncodeFileName(path).constData(), &info) == 0) return !S_ISDIR(info.st_mode);
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
 unsigned PlaceAttributes(const QString& path, unsigned wanted) {
   unsigned attributes = kAttrFolder | kAttrFileSystem;
   if ((wanted & kAttrHasSubfolder) && HasVisibleSubfolder(path)) attributes |= kAttrHasSubfolder;
@@ -120,6 +128,16 @@ ItemIdList IdListFromPath(const QString& rawPath) {
     id.push_back(IdElement{IdKind::Entry, IsFolderPath(walked), name});
   }
   return id;
+}
+
+ItemIdList NearestExistingFolder(const ItemIdList& absolute) {
+  size_t kept = absolute.size();
+  while (kept > 0) {
+    const QString path = PathOf(ItemIdList(absolute.begin(), absolute.begin() + ptrdiff_t(kept)));
+    if (path.isEmpty() || !FolderHasGone(path)) break;
+    --kept;
+  }
+  return ItemIdList(absolute.begin(), absolute.begin() + ptrdiff_t(kept));
 }
 
 Folder::Folder(ItemIdList absoluteId) : absoluteId_(std::move(absoluteId)) {}

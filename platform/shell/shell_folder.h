@@ -46,6 +46,10 @@ QString PathOf(const ItemIdList& absolute);
 // The absolute id under which the desktop would show a path: below the
 // Desktop folder, below the home folder, or below the drive that holds it.
 ItemIdList IdListFromPath(const QString& path);
+// The id itself, or its nearest ancestor when the folder it names has gone
+// (removed or replaced by a file). A folder that is there but cannot be
+// read counts as there; virtual folders always are.
+ItemIdList NearestExistingFolder(const ItemIdList& absolute);
 
 class Folder {
  public:

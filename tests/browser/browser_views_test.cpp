@@ -193,6 +193,83 @@ class BrowserViewsTest : public QObject {
     QCOMPARE(views.list.selectedCount(), 0);
   }
 
+  // Folders removed from outside while the views show them or hold them.
+  void aFolderThatHasGoneGivesWayToItsNearestParent() {
+    test::FolderFixture fixture;
+    fixture.makeFolder("a/b/c");
+    fixture.makeFile("a/f", 1);
+    Views views;
+    auto shownBy = [&views] {
+      return QStringList({ShownPath(views.list), views.tree.selectedShellItem()->parsingPath(),
+                          views.combo.selectedShellItem()->parsingPath()});
+    };
+    auto nodeOf = [&views](const QString& path) { return views.tree.findNode(shell::IdListFromPath(path)); };
+    const QStringList atA(3, fixture.pathOf("a"));
+
+    // F5 on a folder removed under the list.
+    views.list.showFolder(fixture.idOf("a/b"));
+    SelectRows(views.list, {0});
+    QVERIFY(QDir(fixture.pathOf("a/b")).removeRecursively());
+    QTest::keyClick(&views.list, Qt::Key_F5);
+    QCOMPARE(shownBy(), atA);
+    QCOMPARE(RowNames(views.list), QStringList({"f"}));
+    QCOMPARE(views.list.selectedCount(), 0);
+    QCOMPARE(ChildNames(nodeOf(fixture.pathOf("a"))), QStringList());
+
+    // Backspace where the parent has gone too: to the nearest existing one.
+    fixture.makeFolder("a/b/c");
+    views.list.showFolder(fixture.idOf("a/b/c"));
+    QVERIFY(QDir(fixture.pathOf("a/b")).removeRecursively());
+    QTest::keyClick(&views.list, Qt::Key_Backspace);
+    QCOMPARE(shownBy(), atA);
+    QCOMPARE(ChildNames(nodeOf(fixture.pathOf("a"))), QStringList());
+
+    // A folder replaced by a file has gone as well.
+    fixture.makeFolder("a/b");
+    views.list.showFolder(fixture.idOf("a/b"));
+    QVERIFY(QDir(fixture.pathOf("a")).rmdir("b"));
+    fixture.makeFile("a/b");
+    views.list.refButtClick();
+    QCOMPARE(shownBy(), atA);
+    QCOMPARE(RowNames(views.list), QStringList({"b", "f"}));
+  }
+
+  void aGoneFolderPickedInTheTreeOrTheComboShowsItsParent() {
+    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    QVERIFY(QDir().mkpath(desktop + QStringLiteral("/gone-from-tree")));
+    QVERIFY(QDir().mkpath(desktop + QStringLiteral("/gone-from-combo")));
+    Views views;
+    views.list.showFolder(shell::IdListFromPath(QDir::homePath()));
+    QVERIFY(QDir(desktop).rmdir(QStringLiteral("gone-from-tree")));
+    auto atDesktop = [&views] {
+      return views.list.rootFolder()->absoluteId().empty() && views.tree.selectedNode() == views.tree.topNode() &&
+             views.combo.currentIndex() == 0;
+    };
+
+    // A click on the node of a folder that has gone, as a user clicks.
+    const QStringList onDesktop = ChildNames(views.tree.topNode());
+    const int stale = int(onDesktop.indexOf(QStringLiteral("gone-from-tree")));
+    QVERIFY(stale >= 0);
+    QTreeWidgetItem* node = views.tree.topNode()->child(stale);
+    views.tree.scrollToItem(node);
+    QTest::mouseClick(views.tree.viewport(), Qt::LeftButton, {}, views.tree.visualItemRect(node).center());
+    QTRY_VERIFY(atDesktop());
+    QVERIFY(!ChildNames(views.tree.topNode()).contains(QStringLiteral("gone-from-tree")));
+    QVERIFY(!RowNames(views.list).contains(QStringLiteral("gone-from-tree")));
+
+    // An entry of the combo, built while its folder was there.
+    views.list.showFolder(shell::IdListFromPath(QDir::homePath()));
+    int entry = -1;
+    for (int i = 0; i < views.combo.entryCount(); ++i) {
+      if (views.combo.itemText(i) == QLatin1String("gone-from-combo")) entry = i;
+    }
+    QVERIFY(entry > 0);
+    QVERIFY(QDir(desktop).rmdir(QStringLiteral("gone-from-combo")));
+    views.combo.chooseEntry(entry);
+    QVERIFY(atDesktop());
+    QVERIFY(!ChildNames(views.tree.topNode()).contains(QStringLiteral("gone-from-combo")));
+  }
+
   void viewsFollowEachOther() {
     test::FolderFixture fixture;
     MakeMixedFolder(fixture);

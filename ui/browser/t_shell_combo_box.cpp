@@ -56,19 +56,24 @@ std::shared_ptr<TShellFolder> TShellComboBox::selectedShellItem() const {
   return index >= 0 && index < entryCount() ? entries_[size_t(index)].folder : nullptr;
 }
 
+// A folder that has gone is shown as its nearest existing parent, as the
+// other two views show it.
 void TShellComboBox::showFolder(const shell::ItemIdList& absoluteId) {
   if (updating_) return;
-  if (SameFolder(shownId_, absoluteId)) return;
+  const shell::ItemIdList existing = shell::NearestExistingFolder(absoluteId);
+  if (SameFolder(shownId_, existing)) return;
   const UpdateGuard guard(updating_);
-  rebuildAround(absoluteId);
+  rebuildAround(existing);
 }
 
+// The tree is told the entry's folder even when it has gone, so that it
+// drops that folder's node.
 void TShellComboBox::chooseEntry(int index) {
   const shell::ItemIdList chosen = entries_[size_t(index)].folder->absoluteId();
   const UpdateGuard guard(updating_);
   if (links_.tree) links_.tree->showFolder(chosen);
   if (links_.list) links_.list->showFolder(chosen);
-  rebuildAround(chosen);
+  rebuildAround(shell::NearestExistingFolder(chosen));
 }
 
 void TShellComboBox::buildEntries() {

@@ -164,7 +164,11 @@ void TShellListView::goUp() { showFolder(shell::WithoutLast(rootFolder_->absolut
 void TShellListView::reread() {
   const int noted = firstSelectedIndex();
   clearSelection();
-  changeFolder(TShellFolder::fromAbsoluteId(rootFolder_->absoluteId()));
+  const shell::ItemIdList shown = rootFolder_->absoluteId();
+  changeFolder(TShellFolder::fromAbsoluteId(shown));
+  // A folder that has gone gives way to its nearest parent, listed afresh
+  // like any other folder change: with nothing selected.
+  if (!SameFolder(rootFolder_->absoluteId(), shown)) return;
   if (noted >= 0 && noted < itemCount()) {
     selectionModel()->select(model_->index(noted, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
@@ -178,15 +182,24 @@ void TShellListView::refButtClick() {
 void TShellListView::upButtSpClick() { goUp(); }
 
 void TShellListView::showFolder(const shell::ItemIdList& absoluteId) {
-  if (updating_ || SameFolder(rootFolder_->absoluteId(), absoluteId)) return;
-  changeFolder(TShellFolder::fromAbsoluteId(absoluteId));
+  if (updating_) return;
+  const shell::ItemIdList existing = shell::NearestExistingFolder(absoluteId);
+  if (SameFolder(rootFolder_->absoluteId(), existing)) return;
+  changeFolder(TShellFolder::fromAbsoluteId(existing));
 }
 
+// A folder that has gone is never shown: its nearest existing parent is,
+// and the tree and the combo are told the folder asked for, so that the tree
+// can drop the nodes of what has gone.
 void TShellListView::changeFolder(std::shared_ptr<TShellFolder> folder) {
   FinishEdit(*this);  // a new listing would drop the editor with what was typed
   const UpdateGuard guard(updating_);
-  if (links_.tree) links_.tree->showFolder(folder->absoluteId());
-  if (links_.combo) links_.combo->showFolder(folder->absoluteId());
+  const shell::ItemIdList asked = folder->absoluteId();
+  if (shell::ItemIdList existing = shell::NearestExistingFolder(asked); existing.size() != asked.size()) {
+    folder = TShellFolder::fromAbsoluteId(existing);
+  }
+  if (links_.tree) links_.tree->showFolder(asked);
+  if (links_.combo) links_.combo->showFolder(asked);
   rootFolder_ = std::move(folder);
   listFolder();
   restartWatcher();

@@ -46,6 +46,10 @@ void CollectExpanded(QTreeWidgetItem* node, std::vector<shell::ItemIdList>& expa
   for (int i = 0; i < node->childCount(); ++i) CollectExpanded(node->child(i), expanded);
 }
 
+bool FolderHasGone(const TShellFolder& folder) {
+  return shell::NearestExistingFolder(folder.absoluteId()).size() != folder.absoluteId().size();
+}
+
 }  // namespace
 
 TShellTreeView::TShellTreeView(QWidget* parent)
@@ -134,28 +138,63 @@ ShellTreeNode* TShellTreeView::findNode(const shell::ItemIdList& absoluteId) con
   return node;
 }
 
+// A folder that has gone is shown as its nearest existing parent, and the
+// nodes of what has gone, the one asked for and the one left, are dropped.
 void TShellTreeView::showFolder(const shell::ItemIdList& absoluteId) {
   if (updating_) return;
-  if (const ShellTreeNode* current = selectedNode();
-      current && SameFolder(current->folder()->absoluteId(), absoluteId)) {
-    return;
+  const shell::ItemIdList existing = shell::NearestExistingFolder(absoluteId);
+  const ShellTreeNode* current = selectedNode();
+  const shell::ItemIdList left = current ? current->folder()->absoluteId() : shell::ItemIdList{};
+  if (!current || !SameFolder(left, existing)) {
+    const UpdateGuard guard(updating_);
+    ShellTreeNode* node = topNode();
+    for (size_t depth = 1; node && depth <= existing.size(); ++depth) {
+      expandNode(node);
+      node = ChildOf(node, Ancestor(existing, depth));
+    }
+    setCurrentItem(node);
+    if (node) {
+      scrollToItem(node);
+    } else {
+      clearSelection();
+    }
   }
-  const UpdateGuard guard(updating_);
-  ShellTreeNode* node = topNode();
-  for (size_t depth = 1; node && depth <= absoluteId.size(); ++depth) {
-    expandNode(node);
-    node = ChildOf(node, Ancestor(absoluteId, depth));
+  dropGoneNode(absoluteId);
+  if (current) dropGoneNode(left);
+}
+
+void TShellTreeView::dropGoneNode(const shell::ItemIdList& absoluteId) {
+  const size_t kept = shell::NearestExistingFolder(absoluteId).size();
+  if (kept == absoluteId.size()) return;
+  ShellTreeNode* gone = findNode(shell::ItemIdList(absoluteId.begin(), absoluteId.begin() + ptrdiff_t(kept + 1)));
+  if (!gone) return;
+  for (const QTreeWidgetItem* below = selectedNode(); below; below = below->parent()) {
+    if (below == gone) return;  // the selection is moved off it first
   }
-  setCurrentItem(node);
-  if (node) {
-    scrollToItem(node);
-  } else {
-    clearSelection();
+  QTreeWidgetItem* parent = gone->parent();
+  delete gone;
+  if (parent && parent->childCount() == 0) parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+// Queued: the node is dropped after the selection change that reached it
+// has run its course, and found again by id, as it may be gone by then.
+void TShellTreeView::leaveGoneNode(const shell::ItemIdList& absoluteId) {
+  ShellTreeNode* node = findNode(absoluteId);
+  if (node && node == selectedNode()) {
+    const size_t kept = shell::NearestExistingFolder(absoluteId).size();
+    QTreeWidgetItem* parent = node;
+    while (parent && AsNode(parent)->folder()->absoluteId().size() > kept) parent = parent->parent();
+    setCurrentItem(parent);
   }
+  dropGoneNode(absoluteId);
 }
 
 void TShellTreeView::selectionMoved(ShellTreeNode* node) {
   if (rebuilding_) return;  // nodes are being swapped; the caller settles the selection
+  if (!updating_ && node && node->folder()->isFolder() && FolderHasGone(*node->folder())) {
+    QTimer::singleShot(0, this, [this, id = node->folder()->absoluteId()] { leaveGoneNode(id); });
+    return;
+  }
   restartWatcher();
   if (!updating_ && node) {
     const UpdateGuard guard(updating_);

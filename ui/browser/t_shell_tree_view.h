@@ -75,6 +75,12 @@ class TShellTreeView : public QTreeWidget, public ShellViewBase {
   void populate(ShellTreeNode* node);
   ShellTreeNode* makeNode(std::shared_ptr<TShellFolder> folder, bool withAttributes);
   void selectionMoved(ShellTreeNode* node);
+  // Drops the node of the highest folder of `absoluteId` that has gone,
+  // unless the selection is in it.
+  void dropGoneNode(const shell::ItemIdList& absoluteId);
+  // The selection reached the node of a folder that has gone: it moves on to
+  // the nearest existing parent, and the node goes.
+  void leaveGoneNode(const shell::ItemIdList& absoluteId);
   void restartWatcher();
   void folderChanged();
   void runMenu(ShellTreeNode* node, const QPoint& globalPos);
