@@ -55,7 +55,7 @@ void LiteralCompressionDisplay::InputRead(int pass, int32_t index, uint64_t byte
 }
 
 // The first pass shows each file once it has been counted; the list is whole.
-void LiteralCompressionDisplay::InputCounted(int32_t index) { StepText(CountedFileStepText(list_.Entry(index).name)); }
+void LiteralCompressionDisplay::InputCounted(int32_t index) { StepText(CountedFileStepText(list_.Name(index))); }
 
 void LiteralCompressionDisplay::InputStarted(int32_t index) { held_.push_back({index, true, 0}); }
 
@@ -67,7 +67,7 @@ void LiteralCompressionDisplay::ShowHeldOf(int32_t index, uint64_t bytes) {
   for (; !held_.empty() && held_.front().index <= index; held_.pop_front()) {
     const Held& held = held_.front();
     if (held.text) {
-      StepText(CodingFileStepText(list_.Entry(0).name));
+      StepText(CodingFileStepText(list_.Name(0)));
     } else if (held.index < index || read < bytes) {
       Advance(display_, static_cast<int64_t>(held.bytes));
       read += held.bytes;
@@ -129,7 +129,7 @@ void LiteralExtractionDisplay::RunFinished(int64_t milliseconds) {
 
 // The archive being unpacked is the first one listed.
 void LiteralExtractionDisplay::Opened(const std::string& /*archivePath*/, int64_t archiveSize) {
-  display_.SetStateText(ExtractingArchiveStateText(list_.Entry(0).name));
+  display_.SetStateText(ExtractingArchiveStateText(list_.Name(0)));
   display_.Repaint();
   display_.SetMinimum(0);
   display_.SetPosition(display_.Minimum());

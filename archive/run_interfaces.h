@@ -36,6 +36,8 @@ class ProcessingList {
   virtual ~ProcessingList() = default;
   virtual int Count() const = 0;
   virtual ListEntry Entry(int index) const = 0;
+  // The entry's name alone: the step texts name a file at every step.
+  virtual std::string Name(int index) const { return Entry(index).name; }
   virtual void RemoveFirst() = 0;
   // Recomputes the total from the size texts and shows it as "<total> KB".
   virtual void UpdateTotalSize() = 0;

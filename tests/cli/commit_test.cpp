@@ -54,7 +54,7 @@ class Commit : public ::testing::Test {
       WriteFile(scratch_ / ("src/f" + std::to_string(i)), "baru " + std::to_string(i * 7919) + "\n");
       list += " src/f" + std::to_string(i);
     }
-    ASSERT_EQ(Vkz("", "-q c " + name + list), 0) << Err();
+    ASSERT_EQ(Vkz("", "-q --no-sync c " + name + list), 0) << Err();
     fs::remove_all(scratch_ / "src");
   }
 
@@ -93,8 +93,11 @@ TEST_F(Commit, AFailedOrInterruptedCommitPutsEverythingBack) {
         chmod((target + "/f1").c_str(), 0640);
       }
       const auto before = Snapshot(target);
+      // Without syncing: each sync would wait for whatever else the machine
+      // has written lately (seconds right after a build), and what is synced
+      // is checked below on its own.
       EXPECT_EQ(Vkz(std::string("VKZ_FAULT_RENAME=") + fault.plan,
-                    std::string("x -q ") + (replace ? "-f " : "") + "-C out a.vkz"),
+                    std::string("x -q --no-sync ") + (replace ? "-f " : "") + "-C out a.vkz"),
                 fault.status)
           << Err();
       EXPECT_EQ(Snapshot(target), before);

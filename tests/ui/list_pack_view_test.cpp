@@ -271,22 +271,28 @@ class ListPackViewTest : public QObject {
   // As a compression takes its files off the top of the window's list: after
   // each repaint the list on the screen is what a full repaint draws, and the
   // selected rows move up with their entries. With the list at its top, or
-  // scrolled down so that the rows taken are out of sight; and a long list,
-  // whose scroll bar keeps its look and is not painted again.
+  // scrolled down so that the rows taken are out of sight; a long list,
+  // whose scroll bar keeps its look and is not painted again; and rows taken
+  // a few at a time between two paints, as a run that paints once a frame.
   void rowsTakenOffTheTopLeaveTheListAsAFullRepaintDraws_data() {
     QTest::addColumn<int>("listed");
     QTest::addColumn<int>("scrolled");
     QTest::addColumn<int>("taken");
     QTest::addColumn<bool>("barPainted");
-    QTest::newRow("at the top") << 16 << 0 << 16 << true;
-    QTest::newRow("scrolled down") << 16 << 6 << 16 << true;
-    QTest::newRow("a long list") << 3000 << 0 << 40 << false;
+    QTest::addColumn<int>("takenAPaint");
+    QTest::newRow("at the top") << 16 << 0 << 16 << true << 1;
+    QTest::newRow("scrolled down") << 16 << 6 << 16 << true << 1;
+    QTest::newRow("a long list") << 3000 << 0 << 40 << false << 1;
+    QTest::newRow("three a paint") << 16 << 0 << 15 << true << 3;
+    QTest::newRow("four a paint, scrolled down") << 16 << 6 << 16 << true << 4;
+    QTest::newRow("four a paint, a long list") << 3000 << 0 << 40 << false << 4;
   }
   void rowsTakenOffTheTopLeaveTheListAsAFullRepaintDraws() {
     QFETCH(int, listed);
     QFETCH(int, scrolled);
     QFETCH(int, taken);
     QFETCH(bool, barPainted);
+    QFETCH(int, takenAPaint);
     ListPackView* list = formMain->listPack;
     auto& rows = *static_cast<ListPackModel*>(list->model());
     rows.Append(Rows(listed));
@@ -304,9 +310,11 @@ class ListPackViewTest : public QObject {
     formMain->progressDisplay().Repaint();  // as the run does when it starts
     PaintCounter bar(list->verticalScrollBar());
     int barRepaints = 0;
-    for (int i = 1; i <= taken; ++i) {
-      entries.RemoveFirst();
-      entries.UpdateTotalSize();
+    for (int i = takenAPaint; i <= taken; i += takenAPaint) {
+      for (int k = 0; k < takenAPaint; ++k) {
+        entries.RemoveFirst();
+        entries.UpdateTotalSize();
+      }
       const int before = bar.paints;  // not counting the full repaints below
       formMain->progressDisplay().Repaint();
       barRepaints += bar.paints - before;

@@ -105,6 +105,10 @@ ListEntry ListPackEntries::Entry(int index) const {
           shell::EncodeFileName(row.exactPath).toStdString()};
 }
 
+std::string ListPackEntries::Name(int index) const {
+  return shell::EncodeFileName(rows_->Row(index).exactName).toStdString();
+}
+
 // The view places the rows left behind at once: the run's next repaint shows
 // the list without the row, scroll bar included.
 void ListPackEntries::RemoveFirst() { RemoveAt(0); }

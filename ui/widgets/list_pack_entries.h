@@ -28,6 +28,7 @@ class ListPackEntries : public ProcessingList {
 
   int Count() const override;
   ListEntry Entry(int index) const override;
+  std::string Name(int index) const override;
   void RemoveFirst() override;
   // Panel 1 keeps its text when a size text is no number or the sum leaves
   // the 32-bit range: the error is raised before anything is shown.

@@ -354,10 +354,15 @@ void ListPackView::RowsRemoved(const QModelIndex& parent, int first, int last) {
   if (height <= 0) return;
   const QRect moving(0, y, viewport()->width(), height);
   const int shift = (last - first + 1) * rowHeight_;
-  if (shift >= height)
+  // One move of the drawn pixels a paint: a run that takes many rows off
+  // between two paints would otherwise copy the whole list once a row, far
+  // more than drawing its few visible rows once when it paints.
+  if (shift >= height || scrolledSincePaint_) {
     viewport()->update(moving);
-  else
+  } else {
     viewport()->scroll(0, -shift, moving);
+    scrolledSincePaint_ = true;
+  }
 }
 
 void ListPackView::UpdateRowsFrom(int row) {

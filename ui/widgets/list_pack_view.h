@@ -99,6 +99,7 @@ class ListPackView : public QAbstractItemView {
   };
   PlainRows plain_;
   bool geometryRecursionBlock_ = false;
+  bool scrolledSincePaint_ = false;  // the viewport's pixels moved and not painted since
   QPersistentModelIndex hover_;
   QBasicTimer columnResizeTimer_;
   QList<int> columnsToUpdate_;

@@ -61,6 +61,7 @@ void ListPackView::CalcColumnPositions(int left, int right, QList<int>* columns,
 
 // Alternating row colours are not drawn: listPack has none.
 void ListPackView::paintEvent(QPaintEvent* event) {
+  scrolledSincePaint_ = false;
   executeDelayedItemsLayout();
   QPainter painter(viewport());
   QStyleOptionViewItem option;

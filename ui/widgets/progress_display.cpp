@@ -46,6 +46,16 @@ WindowProgressDisplay::WindowProgressDisplay(QWidget* window, QLabel* stateText,
 // and with it everything else changed in the window: the bar waits for the
 // run's next paint instead, as the texts do.
 void WindowProgressDisplay::BarChanged(BarSetting, int32_t) {
+  // Within a run the toolkit bar is set when painted, as the labels are
+  // fitted: setting it works out its text each time, once a file.
+  if (gate_.Running())
+    barUnset_ = true;
+  else
+    SetBar();
+}
+
+void WindowProgressDisplay::SetBar() {
+  barUnset_ = false;
   bar_->setUpdatesEnabled(false);
   // A range upside down is shown empty, at its minimum, where the position is.
   bar_->setRange(Minimum(), std::max(Minimum(), Maximum()));
@@ -81,11 +91,13 @@ void WindowProgressDisplay::FitLabels() {
 void WindowProgressDisplay::Repaint() {
   QWidget& window = *window_->window();
   if (!gate_.Admit(FrameOf(window))) return;
+  if (barUnset_) SetBar();
   FitLabels();
   PaintNow(window);
 }
 
 void WindowProgressDisplay::EndRun() {
+  if (barUnset_) SetBar();
   FitLabels();
   if (gate_.EndRun()) PaintNow(*window_->window());
 }

@@ -33,6 +33,7 @@ class WindowProgressDisplay : public ClampedProgressDisplay {
   // The display keeps the range and the clamped position itself: a toolkit
   // bar ignores a position outside its range instead of clamping it.
   void BarChanged(BarSetting, int32_t) override;
+  void SetBar();
   void SetLabelText(QLabel* label, const std::string& text);
   void FitLabels();
 
@@ -42,6 +43,7 @@ class WindowProgressDisplay : public ClampedProgressDisplay {
   QPointer<QProgressBar> bar_;
   FrameGate gate_;
   bool labelsUnfitted_ = false;  // a text set since the labels were last fitted
+  bool barUnset_ = false;        // the bar's range or position changed since it was last set
 };
 
 }  // namespace vkz::ui
