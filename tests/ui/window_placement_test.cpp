@@ -27,6 +27,9 @@ namespace {
 
 bool CentredOn(const QRect& frame, QPoint centre) { return (frame.center() - centre).manhattanLength() <= 1; }
 
+// Where a frame of those sides stands around the window's client area.
+QRect FramedAs(const QWidget& window, QMargins frame) { return window.geometry().marginsAdded(frame); }
+
 // Counts the update requests a widget gets.
 struct UpdateRequests : QObject {
   explicit UpdateRequests(QWidget* widget) { widget->installEventFilter(this); }
@@ -51,7 +54,12 @@ class WindowPlacementTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(StartProgramWindows()); }
+  // Once on the screen, the main window is placed once more, after the
+  // events that brought it there: the cases below move it from there.
+  void initTestCase() {
+    QVERIFY(StartProgramWindows());
+    QVERIFY(RunQueuedCalls(formMain));
+  }
   void cleanupTestCase() { DestroyWindows(); }
 
   void snappedFramePosition_data() {
@@ -97,8 +105,7 @@ class WindowPlacementTest : public QObject {
     QMargins frame;
     auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
     centring->SetFrameMargins([&frame] { return frame; });
-    // This platform draws no frame: the window stands where its frame would.
-    auto framed = [&] { return QRect(window.pos(), window.size().grownBy(frame)); };
+    auto framed = [&] { return FramedAs(window, frame); };
     window.show();
     centring->Centre();
     QTRY_VERIFY(CentredOn(framed(), QPoint(500, 400)));
@@ -118,6 +125,70 @@ class WindowPlacementTest : public QObject {
     QCOMPARE(window.pos(), QPoint(20, 30));
   }
 
+  // While the window manager builds its frame, the toolkit can read that
+  // frame as 1 x 1 pixels: sides below zero. Placed by it, the window would
+  // have its corner on the centre; it is placed as if it had no frame yet,
+  // and again once the real frame is told.
+  void aFrameSmallerThanTheWindowIsNotKnownYet() {
+    QWidget window;
+    window.resize(300, 200);
+    QMargins frame(0, 0, -299, -199);
+    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
+    centring->SetFrameMargins([&frame] { return frame; });
+    window.show();
+    centring->Centre();
+    QTRY_VERIFY(CentredOn(FramedAs(window, QMargins()), QPoint(500, 400)));
+
+    frame = QMargins(4, 24, 4, 4);
+    window.update();
+    QTRY_VERIFY(CentredOn(FramedAs(window, frame), QPoint(500, 400)));
+  }
+
+  // Hidden, a window loses its frame; shown again it gets the same one. It
+  // is placed with that frame at once, and once more when the window manager
+  // tells the frame, which it may have put elsewhere as it framed it.
+  void aWindowShownAgainIsPlacedWithItsLastFrame() {
+    QWidget window;
+    window.resize(300, 200);
+    QMargins frame;
+    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
+    centring->SetFrameMargins([&frame] { return frame; });
+    window.show();
+    centring->Centre();
+    frame = QMargins(4, 24, 4, 4);
+    window.update();
+    QTRY_VERIFY(CentredOn(FramedAs(window, frame), QPoint(500, 400)));
+
+    window.hide();
+    frame = QMargins();
+    window.move(0, 0);
+    window.show();
+    centring->Centre();
+    QTRY_VERIFY(CentredOn(FramedAs(window, QMargins(4, 24, 4, 4)), QPoint(500, 400)));
+
+    window.move(0, 0);
+    frame = QMargins(4, 24, 4, 4);
+    window.update();
+    QTRY_VERIFY(CentredOn(FramedAs(window, frame), QPoint(500, 400)));
+  }
+
+  // The main window keeps its outer size: once the frame is told, its client
+  // is made smaller, which the window manager carries out in its own time.
+  // It is centred by the outer size whatever size its client has meanwhile.
+  void aWindowThatKeepsItsOuterSizeIsCentredByIt() {
+    QWidget window;
+    window.resize(320, 240);
+    QMargins frame;
+    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
+    centring->SetFrameMargins([&frame] { return frame; });
+    centring->SetOuterSize(QSize(320, 240));
+    window.show();
+    centring->Centre();
+    frame = QMargins(4, 24, 4, 4);
+    window.update();
+    QTRY_VERIFY(CentredOn(QRect(window.geometry().topLeft() - QPoint(4, 24), QSize(320, 240)), QPoint(500, 400)));
+  }
+
   void secondaryWindowsCentredOnTheMainWindow() {
     MoveFrameTo(formMain, formMain->screen()->availableGeometry().topLeft() + QPoint(40, 0));
     for (QWidget* window : {static_cast<QWidget*>(Tentang), static_cast<QWidget*>(targetDirectory)}) {
@@ -126,6 +197,22 @@ class WindowPlacementTest : public QObject {
       QVERIFY2(CentredOn(FrameGeometry(window), FrameGeometry(formMain).center()), qPrintable(window->objectName()));
       window->hide();
     }
+  }
+
+  // The user may resize the target-folder dialog: shown again, it is
+  // centred as large as it was left.
+  void resizedDialogCentredWithItsNewSize() {
+    const QSize designed = targetDirectory->size();
+    ShowWindow(targetDirectory);
+    QVERIFY(QTest::qWaitForWindowExposed(targetDirectory));
+    targetDirectory->resize(designed + QSize(80, 60));
+    targetDirectory->hide();
+    ShowWindow(targetDirectory);
+    QVERIFY(QTest::qWaitForWindowExposed(targetDirectory));
+    QCOMPARE(targetDirectory->size(), designed + QSize(80, 60));
+    QTRY_VERIFY(CentredOn(FrameGeometry(targetDirectory), FrameGeometry(formMain).center()));
+    targetDirectory->hide();
+    targetDirectory->resize(designed);
   }
 
   // A message box sizes itself to its text as it is shown.

@@ -2,8 +2,8 @@
 // Centres a window's frame, title bar and border included, on a point: the
 // screen's centre or another window's. The window manager tells the frame's
 // size only after the window is on the screen, so the window is placed once
-// when it is shown, with the frame as far as it is known, and once more when
-// the frame it reports differs from the one it was placed with.
+// when it is shown, with the frame it had when it was last shown (none the
+// first time), and once more when the window manager has told the frame.
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
@@ -31,12 +31,20 @@ class FrameCentring : public QObject {
 
   // Where the frame comes from; the window's own by default.
   void SetFrameMargins(FrameMargins margins) { margins_ = std::move(margins); }
+  // A window of a fixed outer size is centred by it, whatever size its
+  // client has while it is made to fit the frame just told; by default the
+  // outer size is the client's grown by the frame. Not for a window the user
+  // may resize: shown again, it keeps the user's size.
+  void SetOuterSize(QSize outer) { outer_ = outer; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Place();
+  // Something that may follow the frame's news or the window's reaching
+  // the screen has happened.
+  void News();
 
   QWidget* window_;
   CentrePoint centre_;
@@ -44,12 +52,16 @@ class FrameCentring : public QObject {
   FrameMargins margins_;
   bool waitingForFrame_ = false;
   bool placing_ = false;
-  QMargins placedMargins_;
+  QMargins lastFrame_;  // the last frame the window manager told
   QSize placedSize_;
+  QSize outer_;
+  int frameTold_;  // the type of the event that says the frame has been told
 };
 
-// Moves a window so that its frame's top left corner is there.
+// Moves a window so that its frame's top left corner is there: with the
+// frame its window knows, or with `frame`.
 void MoveFrameTo(QWidget* window, QPoint topLeft);
+void MoveFrameTo(QWidget* window, QPoint topLeft, QMargins frame);
 // The window's frame on the screen.
 QRect FrameGeometry(const QWidget* window);
 

@@ -30,6 +30,7 @@ class OuterSize : public QObject {
   QSize outer_;
   Border border_;
   QMargins appliedFrame_;
+  int frameTold_;  // the type of the event that says the frame has been told
 };
 
 }  // namespace vkz::ui

@@ -1,8 +1,8 @@
 #include "ui/support/x11_window_manager.h"
 
-#include <xcb/xcb.h>
+#include "ui/support/x11_connection.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
 #include <cstdint>
@@ -28,24 +28,10 @@ constexpr uint32_t kDecorationBorder = 1u << 1;
 constexpr uint32_t kDecorationResizeHandle = 1u << 2;
 constexpr uint32_t kDecorationTitle = 1u << 3;
 
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
-  static const char kName[] = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  free(reply);
-  return atom;
-}
-
 void WriteTitleBarWithoutButtons(QWidget* window, bool resizable) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = X11Connection();
   if (!connection || !window->internalWinId()) return;
-  const xcb_atom_t atom = MotifHintsAtom(connection);
+  const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
   if (atom == XCB_ATOM_NONE) return;
   const MotifHints hints{
       kFunctionsGiven | kDecorationsGiven,
@@ -84,7 +70,7 @@ class TitleBarWithoutButtons : public QObject {
 void AskForTitleBarWithoutButtons(QWidget* window, bool resizable) { new TitleBarWithoutButtons(window, resizable); }
 
 uint32_t PlaceOnScreen(const QWidget* window) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = X11Connection();
   if (!connection || !window->internalWinId()) return 0;
   auto place = static_cast<xcb_window_t>(window->internalWinId());
   for (;;) {
@@ -101,7 +87,7 @@ uint32_t PlaceOnScreen(const QWidget* window) {
 }
 
 bool StillOnScreen(uint32_t place) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = X11Connection();
   if (!connection || !place) return false;
   xcb_generic_error_t* error = nullptr;
   xcb_get_window_attributes_reply_t* attributes =
@@ -115,7 +101,7 @@ bool StillOnScreen(uint32_t place) {
 }
 
 void WaitForServer() {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = X11Connection();
   if (!connection) return;
   free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }

@@ -104,6 +104,7 @@ TformMain::TformMain() {
   setFont(WindowFont());
   outerSize_ = new OuterSize(this, kOuterSize, OuterSize::Border::Fixed);
   centring_ = new FrameCentring(this, ScreenCentre);
+  centring_->SetOuterSize(kOuterSize);
   new EdgeSnap(this, kSnapDistance);
 
   auto* client = new QWidget(this);
