@@ -14,11 +14,11 @@
 namespace vkz::cli {
 namespace {
 
-constexpr size_t kBlock = 65536;
+constexpr size_t kListReadBlock = 65536;
 
 std::string ReadWhole(int fd, const std::string& source) {
   std::string bytes;
-  std::string block(kBlock, '\0');
+  std::string block(kListReadBlock, '\0');
   for (;;) {
     const size_t n = posix::ReadSome(fd, reinterpret_cast<uint8_t*>(block.data()), block.size(), source);
     if (n == 0) return bytes;

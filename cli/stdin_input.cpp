@@ -14,8 +14,8 @@
 namespace vkz::cli {
 namespace {
 
-constexpr size_t kBlock = 65536;
-constexpr const char* kWhat = "Masukan standar";
+constexpr size_t kInputBlock = 65536;
+constexpr const char* kInputName = "Masukan standar";
 // The largest total the format takes: below kTotalLimitKb whole KB.
 constexpr int64_t kMostBytes = (kTotalLimitKb - 1) * 1024;
 
@@ -23,13 +23,13 @@ void WriteToCopy(int fd, const uint8_t* data, size_t size) {
   for (size_t done = 0; done < size;) {
     const ssize_t written = ::write(fd, data + done, size - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) ThrowCannotHold(kWhat, TemporaryFolder(), written < 0 ? errno : ENOSPC);
+    if (written <= 0) ThrowCannotHold(kInputName, TemporaryFolder(), written < 0 ? errno : ENOSPC);
     done += static_cast<size_t>(written);
   }
 }
 
 void CopyStdinTo(int fd) {
-  std::vector<uint8_t> buffer(kBlock);
+  std::vector<uint8_t> buffer(kInputBlock);
   int64_t copied = 0;
   for (;;) {
     const size_t n = posix::ReadSome(STDIN_FILENO, buffer.data(), buffer.size(), kStandardStream);
@@ -45,7 +45,7 @@ void CopyStdinTo(int fd) {
 StdinInput::StdinInput() {
   if (::isatty(STDIN_FILENO))
     throw VkzError("Masukan standar tidak dimampatkan dari terminal: alihkan masukan standar dari file atau pipa");
-  fd_ = CreateUnnamedFile(kWhat);
+  fd_ = CreateUnnamedFile(kInputName);
   try {
     CopyStdinTo(fd_);
   } catch (...) {

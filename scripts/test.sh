@@ -27,6 +27,11 @@ case "${1:-}" in
     ;;
   *) echo "usage: scripts/test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
 esac
+if [[ -n "${CI:-}" ]]; then
+  # A clean clone compiles every file once: compiled in batches, the files
+  # of a library parse their common headers once.
+  flags+=(-DCMAKE_UNITY_BUILD=ON)
+fi
 if command -v ccache >/dev/null; then
   flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Worktrees and clones in other folders share the cache.

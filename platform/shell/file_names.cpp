@@ -1,6 +1,7 @@
 #include "platform/shell/file_names.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vkz::shell {
 namespace {
@@ -130,5 +131,7 @@ QString ParentPath(const QString& path) {
 }
 
 QString LastName(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace vkz::shell

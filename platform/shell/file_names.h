@@ -22,4 +22,7 @@ QString ShownName(const QString& name);
 QString ParentPath(const QString& path);
 QString LastName(const QString& path);
 
+// The system's text for an error number, as the user's locale writes it.
+QString SystemText(int error);
+
 }  // namespace vkz::shell

@@ -25,8 +25,6 @@ constexpr qsizetype kNamesShown = 10;
 
 QByteArray Native(const QString& path) { return EncodeFileName(path); }
 
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // "name (copy).ext": the copy mark goes before the extension, as the desktop's
 // file managers put it.
 QString FreeName(const QString& folder, const QString& name) {

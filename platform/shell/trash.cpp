@@ -23,8 +23,6 @@ struct Trash {
   QString top;  // the volume's top folder; empty for the home trash
 };
 
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 QString FailureText(const QString& path, const QString& why) {
   return QStringLiteral("Cannot move \"%1\" to the trash. %2").arg(ShownName(path), why);
 }
