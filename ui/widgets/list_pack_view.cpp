@@ -6,10 +6,17 @@
 #include <algorithm>
 
 #include "ui/widgets/list_pack_accessible.h"
+#include "ui/widgets/list_pack_model.h"
 #include "ui/widgets/steady_scroll_bar.h"
 
 namespace vkz::ui {
 namespace {
+
+bool IsPrintableAscii(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; }
+
+bool IsPrintableAscii(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return IsPrintableAscii(c); });
+}
 
 // A font without a glyph of its own for some printable ASCII character sets
 // that character in another font, which may be taller.
@@ -64,6 +71,7 @@ void ListPackView::setModel(QAbstractItemModel* model) {
   header_->setModel(model);
   geometryRecursionBlock_ = false;
   QAbstractItemView::setModel(model);
+  listPackRows_ = qobject_cast<const ListPackModel*>(model);
   connect(this->model(), &QAbstractItemModel::rowsRemoved, this,
           [this](const QModelIndex& parent, int first, int last) { RowsRemoved(parent, first, last); });
   rowHeight_ = 0;
@@ -204,15 +212,20 @@ bool ListPackView::MeasureRowHeight() {
   return true;
 }
 
-// Texts alone, of printable ASCII.
+// Texts alone, of printable ASCII. The list's own rows are texts alone and
+// are read directly: the run asks of every new first row.
 bool ListPackView::IsPlainRow(int row) const {
   if (row < 0 || row >= RowCount()) return false;
+  if (listPackRows_ && rootIndex() == QModelIndex()) {
+    const ListPackRow& texts = listPackRows_->Row(row);
+    return IsPrintableAscii(texts.name) && IsPrintableAscii(texts.sizeText) && IsPrintableAscii(texts.path);
+  }
   for (int column = 0; column < model()->columnCount(rootIndex()); ++column) {
     const QModelIndex index = IndexOf(row, column);
     for (const int role : {Qt::DecorationRole, Qt::FontRole, Qt::SizeHintRole, Qt::CheckStateRole})
       if (index.data(role).isValid()) return false;
     for (const QChar c : index.data(Qt::DisplayRole).toString())
-      if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+      if (!IsPrintableAscii(c)) return false;
   }
   return true;
 }
@@ -287,12 +300,18 @@ void ListPackView::updateGeometries() {
 
 // Up and down by the row, a page being the rows that fit whole; sideways by
 // the pixel over the columns' length.
+int ListPackView::RowsInViewport() const {
+  const int rows = RowCount();
+  const int height = viewport()->size().isValid() ? viewport()->height() : 0;
+  const int inViewport = rowHeight_ <= 0 ? rows : height / rowHeight_;
+  return rows > 0 ? std::max(1, inViewport) : inViewport;
+}
+
 void ListPackView::UpdateScrollBars() {
   QSize viewportSize = viewport()->size();
   if (!viewportSize.isValid()) viewportSize = QSize(0, 0);
   const int rows = RowCount();
-  int rowsInViewport = rowHeight_ <= 0 ? rows : viewportSize.height() / rowHeight_;
-  if (rows > 0) rowsInViewport = std::max(1, rowsInViewport);
+  const int rowsInViewport = RowsInViewport();
   QScrollBar* vertical = verticalScrollBar();
   vertical->setRange(0, rows - rowsInViewport);
   vertical->setPageStep(rowsInViewport);
@@ -344,7 +363,15 @@ void ListPackView::RowsRemoved(const QModelIndex& parent, int first, int last) {
   if (parent != rootIndex()) return;
   const int top = verticalScrollBar()->value();
   const bool resized = first == 0 && MeasureRowHeight();
-  UpdateScrollBars();
+  const int maximum = RowCount() - RowsInViewport();
+  if (!resized && maximum > 0 && maximum < verticalScrollBar()->maximum()) {
+    // Rows of the same height taken off a list that still scrolls: only the
+    // vertical bar's range changes. Worked out whole, the horizontal bar's
+    // would be too, at every file a run takes off.
+    verticalScrollBar()->setMaximum(maximum);
+  } else {
+    UpdateScrollBars();
+  }
   if (resized || verticalScrollBar()->value() != top) {
     viewport()->update();
     return;

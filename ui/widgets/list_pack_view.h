@@ -16,6 +16,8 @@ class QHeaderView;
 
 namespace vkz::ui {
 
+class ListPackModel;
+
 class ListPackView : public QAbstractItemView {
   Q_OBJECT
 
@@ -80,6 +82,7 @@ class ListPackView : public QAbstractItemView {
   int RowSizeHint(int row) const;
   // Measures the first row again; true when the height changed.
   bool MeasureRowHeight();
+  int RowsInViewport() const;
   bool IsPlainRow(int row) const;
   void UpdateScrollBars();
   // Repaints the rows from `row` down, where the rows moved or changed.
@@ -99,7 +102,8 @@ class ListPackView : public QAbstractItemView {
   };
   PlainRows plain_;
   bool geometryRecursionBlock_ = false;
-  bool scrolledSincePaint_ = false;  // the viewport's pixels moved and not painted since
+  bool scrolledSincePaint_ = false;
+  const ListPackModel* listPackRows_ = nullptr;  // the model, when it is the list's own  // the viewport's pixels moved and not painted since
   QPersistentModelIndex hover_;
   QBasicTimer columnResizeTimer_;
   QList<int> columnsToUpdate_;
