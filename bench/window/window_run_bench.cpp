@@ -6,7 +6,9 @@
 // figure to read is the time per file (1 / items_per_second). The window's
 // runs paint once a screen frame at most. Then what one repaint of the window
 // costs, each one painted.
-// VKZ_BENCH_FILES sets another number of files.
+// VKZ_BENCH_FILES sets another number of files, VKZ_BENCH_FILE_BYTES one size
+// for every file (VKZ_BENCH_FILES=1 VKZ_BENCH_FILE_BYTES=1000000000: one
+// file of 1 GB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -50,8 +52,9 @@ std::vector<Input>& Inputs() {
   return inputs;
 }
 
-// Text-like bytes, so the coder has something to gain.
-void MakeInputs(int count) {
+// Text-like bytes, so the coder has something to gain. Files of a size given
+// repeat one random megabyte: the same byte counts, made in a moment.
+void MakeInputs(int count, int64_t bytesEach) {
   std::string pattern = (fs::temp_directory_path() / "vkz-window-bench-XXXXXX").string();
   Scratch() = mkdtemp(pattern.data());
   fs::create_directory(Scratch() / "files");
@@ -63,10 +66,13 @@ void MakeInputs(int count) {
     Input input;
     input.name = "berkas" + std::to_string(100000 + i) + ".txt";
     input.path = (Scratch() / "files" / input.name).string();
-    std::string bytes(size_t(size(random)), ' ');
+    std::string bytes(size_t(bytesEach > 0 ? std::min<int64_t>(bytesEach, 1 << 20) : size(random)), ' ');
     for (char& c : bytes) c = letters[letter(random)];
-    std::ofstream(input.path, std::ios::binary) << bytes;
-    input.sizeText = vkz::FileSizeText(int64_t(bytes.size()));
+    const int64_t total = bytesEach > 0 ? bytesEach : int64_t(bytes.size());
+    std::ofstream file(input.path, std::ios::binary);
+    for (int64_t written = 0; written < total; written += int64_t(bytes.size()))
+      file.write(bytes.data(), std::streamsize(std::min<int64_t>(int64_t(bytes.size()), total - written)));
+    input.sizeText = vkz::FileSizeText(total);
     Inputs().push_back(std::move(input));
   }
 }
@@ -246,7 +252,8 @@ int main(int argc, char** argv) {
   // The final message of each run is closed at once.
   vkz::ui::ReplaceDialogRunner([](QDialog&) { return int(QMessageBox::Ok); });
   const QByteArray files = qgetenv("VKZ_BENCH_FILES");
-  MakeInputs(files.isEmpty() ? 20000 : files.toInt());
+  const QByteArray bytes = qgetenv("VKZ_BENCH_FILE_BYTES");
+  MakeInputs(files.isEmpty() ? 20000 : files.toInt(), bytes.isEmpty() ? 0 : bytes.toLongLong());
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

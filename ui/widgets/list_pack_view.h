@@ -102,8 +102,8 @@ class ListPackView : public QAbstractItemView {
   };
   PlainRows plain_;
   bool geometryRecursionBlock_ = false;
-  bool scrolledSincePaint_ = false;
-  const ListPackModel* listPackRows_ = nullptr;  // the model, when it is the list's own  // the viewport's pixels moved and not painted since
+  bool scrolledSincePaint_ = false;              // the viewport's pixels moved and not painted since
+  const ListPackModel* listPackRows_ = nullptr;  // the model, when it is the list's own
   QPersistentModelIndex hover_;
   QBasicTimer columnResizeTimer_;
   QList<int> columnsToUpdate_;
