@@ -11,6 +11,7 @@
 #include "archive/error_texts.h"
 #include "archive/format.h"
 #include "archive/stream_helpers.h"
+#include "core/byte_count.h"
 #include "core/errors.h"
 #include "core/fast_decoder.h"
 #include "core/worker_pool.h"
@@ -187,12 +188,22 @@ class ExtractionRun::ExtractedFiles : public ByteSink {
   bool AllWritten() const { return index_ > run_.lastFileIndex; }
 
  private:
+  // On the calling thread, which also writes every byte out: a large chunk
+  // is counted by the byte counter, a few times faster than a length looked
+  // up and added a byte at a time.
   void CountBits(const uint8_t* data, size_t size) {
     const std::array<uint8_t, 256>& lengths = *lengths_;
     uint64_t bits = 0;
-    for (size_t k = 0; k < size; ++k) bits += lengths[data[k]];
+    if (size >= kCountedChunk) {
+      uint64_t counts[256] = {};
+      CountBytes(data, size, counts);
+      for (int symbol = 0; symbol < 256; ++symbol) bits += counts[symbol] * lengths[symbol];
+    } else {
+      for (size_t k = 0; k < size; ++k) bits += lengths[data[k]];
+    }
     bits_ += bits;
   }
+  static constexpr size_t kCountedChunk = 16384;
 
   // Whole blocks go out straight from the decoder's output; only a block's
   // beginning or end is gathered in the buffer.

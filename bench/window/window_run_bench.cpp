@@ -164,6 +164,11 @@ void Extract(benchmark::State& state, vkz::ProgressDisplay& display, List& list)
     run.targetDir = FreshTarget();
     state.ResumeTiming();
     run.Decode();
+    // Each copy goes before the next run: copies of a large file left on a
+    // memory file system slow down the runs after them.
+    state.PauseTiming();
+    fs::remove_all(run.targetDir);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Inputs().size()));
 }

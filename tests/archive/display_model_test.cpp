@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "archive/display_texts.h"
+#include "archive/engine.h"
 #include "archive/error_texts.h"
 #include "archive/progress_range.h"
 #include "archive/total_size.h"
@@ -246,6 +247,32 @@ TEST_P(DisplayModel, ExtractionShowsWhatTheOneThreadRunShows) {
     Extract({scratch / "hasil.vkz"}, scratch / "out");
     EXPECT_EQ(log, ExtractionModel(stored, static_cast<int64_t>(fs::file_size(scratch / "hasil.vkz"))));
   }
+}
+
+// Each file's first code bit, as an observer that asks for them is told: the
+// code lengths of every byte before it, whatever the pieces the decoder hands
+// the bytes over in, large files and empty ones included.
+TEST_P(DisplayModel, EachFileBeginsAtTheCodeBitsOfTheFilesBeforeIt) {
+  struct BitsSeen : ExtractionObserver {
+    bool WantsCodeBits() const override { return true; }
+    void FileBegins(int32_t, uint64_t bit) override { bits.push_back(bit); }
+    std::vector<uint64_t> bits;
+  } seen;
+  const std::vector<StoredFile> stored = ManyFiles();
+  WriteFile(scratch / "hasil.vkz", ExpectedArchive(stored));
+  fs::create_directory(scratch / "out");
+  ExtractionRequest request;
+  request.archivePath = scratch / "hasil.vkz";
+  request.targetDir = scratch / "out";
+  request.workers = workers;
+  vkz::Extract(request, files, seen);
+  std::vector<uint64_t> expected;
+  uint64_t before = 0;
+  for (const uint64_t bits : CodeBits(stored)) {
+    expected.push_back(before);
+    before += bits;
+  }
+  EXPECT_EQ(seen.bits, expected);
 }
 
 // A full disk stops the run where the first block of the payload goes out:
