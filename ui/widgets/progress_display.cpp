@@ -67,20 +67,29 @@ void WindowProgressDisplay::SetStateText(const std::string& text) { SetLabelText
 
 void WindowProgressDisplay::SetStepText(const std::string& text) { SetLabelText(stepText_, text); }
 
-// A label is as wide as its text. Within a run it is fitted to its text only
-// when it is painted: laying out and shaping the text at every step, twice a
-// file, would cost a compression of small files more than the rest of its
-// steps together, for pictures nobody sees.
+// A label is as wide as its text. Within a run its text is set, and it is
+// fitted to it, only when it is painted: a label given a text works out its
+// size and asks its window to lay out again, and laying out and shaping the
+// text at every step, twice a file, would cost a compression of small files
+// more than the rest of its steps together, for pictures nobody sees.
 void WindowProgressDisplay::SetLabelText(QLabel* label, const std::string& text) {
-  label->setText(QString::fromStdString(text));
-  if (gate_.Running())
-    labelsUnfitted_ = true;
-  else
+  if (!gate_.Running()) {
+    label->setText(QString::fromStdString(text));
     label->adjustSize();
+    return;
+  }
+  (label == stateText_ ? heldStateText_ : heldStepText_) = text;
+  labelsUnfitted_ = true;
 }
 
 void WindowProgressDisplay::FitLabels() {
   if (!labelsUnfitted_) return;
+  for (auto [label, held] :
+       {std::pair{stateText_.data(), &heldStateText_}, std::pair{stepText_.data(), &heldStepText_}}) {
+    if (!held->has_value()) continue;
+    label->setText(QString::fromStdString(**held));
+    held->reset();
+  }
   stateText_->adjustSize();
   stepText_->adjustSize();
   labelsUnfitted_ = false;

@@ -3,6 +3,8 @@
 // text and bar, the synchronous repaint, the window's enabled state and the
 // final message.
 #include <QPointer>
+#include <optional>
+#include <string>
 
 #include "archive/clamped_progress_display.h"
 #include "ui/widgets/frame_gate.h"
@@ -42,8 +44,10 @@ class WindowProgressDisplay : public ClampedProgressDisplay {
   QPointer<QLabel> stepText_;
   QPointer<QProgressBar> bar_;
   FrameGate gate_;
-  bool labelsUnfitted_ = false;  // a text set since the labels were last fitted
-  bool barUnset_ = false;        // the bar's range or position changed since it was last set
+  bool labelsUnfitted_ = false;               // a text set since the labels were last fitted
+  std::optional<std::string> heldStateText_;  // the texts to set when the run next paints
+  std::optional<std::string> heldStepText_;
+  bool barUnset_ = false;  // the bar's range or position changed since it was last set
 };
 
 }  // namespace vkz::ui
