@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -364,11 +365,16 @@ void ListPackView::RowsRemoved(const QModelIndex& parent, int first, int last) {
   const int top = verticalScrollBar()->value();
   const bool resized = first == 0 && MeasureRowHeight();
   const int maximum = RowCount() - RowsInViewport();
-  if (!resized && maximum > 0 && maximum < verticalScrollBar()->maximum()) {
-    // Rows of the same height taken off a list that still scrolls: only the
-    // vertical bar's range changes. Worked out whole, the horizontal bar's
-    // would be too, at every file a run takes off.
-    verticalScrollBar()->setMaximum(maximum);
+  QScrollBar* vertical = verticalScrollBar();
+  if (!resized && maximum > 0 && maximum < vertical->maximum() && vertical->value() <= maximum) {
+    // Rows of the same height taken off a list that still scrolls, its top
+    // row staying: only the vertical bar's range changes. Worked out whole,
+    // the horizontal bar's would be too, at every file a run takes off. And
+    // the bar stays needed, so the scroll area's check of whether to show it
+    // has nothing to do: it is posted at every change of range and run when
+    // the event loop comes back, thousands of them after a run.
+    const QSignalBlocker unannounced(vertical);
+    vertical->setMaximum(maximum);
   } else {
     UpdateScrollBars();
   }
