@@ -160,8 +160,17 @@ class ExtractionRun {
 // are made as the stream reaches them and take no bytes.
 class ExtractionRun::ExtractedFiles : public ByteSink {
  public:
+  // The bytes of the last file that holds any are not counted: only the
+  // empty files after it begin after it, at the payload's last bit, which
+  // the header's counts give. One large file is not counted at all.
   ExtractedFiles(ExtractionRun& run, const std::array<uint8_t, 256>* lengths)
-      : run_(run), lengths_(lengths), buffer_(kBlockSize) {}
+      : run_(run), lengths_(lengths), buffer_(kBlockSize) {
+    lastHolding_ = run_.lastFileIndex;
+    while (lastHolding_ >= 0 && run_.storedSizes[lastHolding_] == 0) --lastHolding_;
+    if (lengths_ == nullptr) return;
+    for (int symbol = 0; symbol < 256; ++symbol)
+      payloadBits_ += static_cast<uint64_t>(run_.huffman.freqTable[symbol]) * (*lengths_)[symbol];
+  }
 
   void Start() {
     run_.OpenOutput(0, 0);
@@ -174,7 +183,7 @@ class ExtractionRun::ExtractedFiles : public ByteSink {
       const int64_t missing = run_.storedSizes[index_] - written_;
       const size_t take = static_cast<size_t>(std::min<int64_t>(missing, static_cast<int64_t>(size)));
       Put(data, take);
-      if (lengths_ != nullptr) CountBits(data, take);
+      if (lengths_ != nullptr && index_ < lastHolding_) CountBits(data, take);
       written_ += static_cast<int64_t>(take);
       data += take;
       size -= take;
@@ -230,6 +239,7 @@ class ExtractionRun::ExtractedFiles : public ByteSink {
   void MoveToNextFile() {
     Flush();
     run_.FinishOutput(index_);
+    if (index_ == lastHolding_) bits_ = payloadBits_;
     ++index_;
     written_ = 0;
     if (index_ <= run_.lastFileIndex) run_.OpenOutput(index_, bits_);
@@ -245,7 +255,9 @@ class ExtractionRun::ExtractedFiles : public ByteSink {
   size_t fill_ = 0;
   int32_t index_ = 0;
   int64_t written_ = 0;
-  uint64_t bits_ = 0;  // code bits of the bytes handed on so far
+  uint64_t bits_ = 0;         // code bits of the bytes handed on so far
+  int32_t lastHolding_ = -1;  // the last file with bytes
+  uint64_t payloadBits_ = 0;  // the code bits of all the bytes
 };
 
 void ExtractionRun::DecodePayload(WorkerPool& pool) {
