@@ -299,8 +299,7 @@ void ListPackView::updateGeometries() {
   QAbstractItemView::updateGeometries();
 }
 
-// Up and down by the row, a page being the rows that fit whole; sideways by
-// the pixel over the columns' length.
+// The rows that fit whole, at least one while there are any.
 int ListPackView::RowsInViewport() const {
   const int rows = RowCount();
   const int height = viewport()->size().isValid() ? viewport()->height() : 0;
@@ -308,6 +307,8 @@ int ListPackView::RowsInViewport() const {
   return rows > 0 ? std::max(1, inViewport) : inViewport;
 }
 
+// Up and down by the row, a page being the rows that fit whole; sideways by
+// the pixel over the columns' length.
 void ListPackView::UpdateScrollBars() {
   QSize viewportSize = viewport()->size();
   if (!viewportSize.isValid()) viewportSize = QSize(0, 0);
