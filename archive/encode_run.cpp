@@ -1,13 +1,14 @@
 // The compression run: a first pass counts every input and writes the header,
 // a second pass codes the inputs into the payload. The calling thread reads
 // the inputs, writes the archive and tells the observer what it did; the
-// workers count and code the parts it fills.
+// workers count and code the parts it fills, and open the inputs ahead of it.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "archive/error_texts.h"
 #include "archive/first_pass_cache.h"
 #include "archive/format.h"
+#include "archive/open_ahead.h"
 #include "archive/progress_range.h"
 #include "archive/stored_names.h"
 #include "archive/stream_helpers.h"
@@ -173,13 +175,13 @@ class CompressionRun {
       : request_(request), files_(files), clock_(clock), observer_(observer), inputs_(request.inputs) {}
 
   CompressionOutcome Run() {
-    CheckInputs();
+    WorkerPool pool(WorkersFor(request_.workers));
+    CheckInputs(pool);
     observer_.Started(request_.archivePath, totalBytes_);
     startTime = clock_.TimeOfDay();
     InitList(huffman.nodeList);
     huffman.ResetTables();
     observer_.Step(CompressionStep::CountingFiles);
-    WorkerPool pool(WorkersFor(request_.workers));
     FirstPassCache cache(request_.cacheBytes, inputs_.size());
     ReadBuffers buffers;
     const std::vector<FirstLook> firstLooks = WriteHeaderAndCount(pool, cache, buffers);
@@ -214,6 +216,31 @@ class CompressionRun {
     return open != nullptr ? (*open)()->Info() : files_.Stat(PathOf(i));
   }
 
+  // Opens a pass's inputs ahead on the workers, where there are any, the file
+  // system allows it and there is more than one to open: `look(i)` says
+  // which are only looked at. An input the caller holds is left to the
+  // calling thread.
+  std::optional<OpenAhead> OpenPassAhead(WorkerPool& pool, std::function<bool(size_t)> look) const {
+    if (pool.Workers() < 2 || !files_.OpensFromAnyThread() || inputs_.size() < 2) return std::nullopt;
+    auto prepare = [this, look](size_t i, OpenAhead::Prepared& ahead) {
+      if (inputs_.OpenerOf(i) != nullptr) return;
+      if (look(i)) {
+        ahead.info = Look(i);
+      } else {
+        ahead.file = Open(i);
+      }
+    };
+    return std::optional<OpenAhead>(std::in_place, inputs_.size(), prepare, pool);
+  }
+  // What was prepared ahead for input `i`; nothing when the calling thread
+  // is to open it. Every input is taken, in order.
+  std::optional<OpenAhead::Prepared> TakePrepared(std::optional<OpenAhead>& ahead, size_t i) const {
+    if (!ahead) return std::nullopt;
+    OpenAhead::Prepared prepared = ahead->Take(i);
+    if (inputs_.OpenerOf(i) != nullptr) return std::nullopt;
+    return prepared;
+  }
+
   [[noreturn]] void Changed(size_t i) const {
     const std::string path = PathOf(i);
     throw VkzError(ErrorKind::Changed, FileChangedText(path), path);
@@ -221,7 +248,7 @@ class CompressionRun {
 
   // Everything that would make the archive wrong or unreadable, or destroy a
   // file, is refused here, before the archive exists.
-  void CheckInputs() {
+  void CheckInputs(WorkerPool& pool) {
     // An archive of no file would be unreadable: its last file index is -1.
     if (inputs_.empty()) throw VkzError(kNothingToCompress);
     const std::string& archivePath = request_.archivePath;
@@ -233,9 +260,11 @@ class CompressionRun {
     DistinctNames distinct(storedNames_);
     distinct.Reserve(inputs_.size());
     int64_t totalKb = 0;
+    std::optional<OpenAhead> ahead = OpenPassAhead(pool, [](size_t) { return true; });
     for (size_t i = 0; i < inputs_.size(); ++i) {
       const std::string path = PathOf(i);
-      const FileInfo info = Look(i);
+      const std::optional<OpenAhead::Prepared> prepared = TakePrepared(ahead, i);
+      const FileInfo info = prepared ? prepared->info : Look(i);
       if (info.kind == FileKind::Folder || info.kind == FileKind::Other)
         throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
       if (inputs_.OpenerOf(i) == nullptr && (path == archivePath || SameFile(info, archive)))
@@ -281,8 +310,10 @@ class CompressionRun {
         firstLooks[part.segments[s].tag].countsDigest += part.digests[s];
     });
     PartFeeder<Part> feeder(ring, observer_, 1);
+    std::optional<OpenAhead> ahead = OpenPassAhead(pool, [](size_t) { return false; });
     for (int32_t i = 0; i <= lastFileIndex; ++i) {
-      inStream = Open(i);
+      std::optional<OpenAhead::Prepared> prepared = TakePrepared(ahead, i);
+      inStream = prepared ? std::move(prepared->file) : Open(i);
       const FileInfo opened = inStream->Info();
       uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
       const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
@@ -349,9 +380,10 @@ class CompressionRun {
     using Part = FilePart<EncodingPart>;
     PartRing<Part> ring(pool, MakeParts<Part>(buffers, code), [&](Part& part) { pass.Collect(part); });
     PartFeeder<Part> feeder(ring, observer_, 2);
+    std::optional<OpenAhead> ahead = OpenPassAhead(pool, [&cache](size_t i) { return cache.Bytes(i) != nullptr; });
     int32_t current = 0;
     try {
-      for (; current <= lastFileIndex; ++current) ReadAgain(current, firstLooks[current], cache, feeder);
+      for (; current <= lastFileIndex; ++current) ReadAgain(current, firstLooks[current], cache, feeder, ahead);
       feeder.Finish();
     } catch (const VkzError&) {
       pass.Stop(current, current <= lastFileIndex ? &feeder : nullptr);
@@ -366,16 +398,18 @@ class CompressionRun {
   }
 
   template <class Feeder>
-  void ReadAgain(int32_t i, const FirstLook& first, const FirstPassCache& cache, Feeder& feeder) {
+  void ReadAgain(int32_t i, const FirstLook& first, const FirstPassCache& cache, Feeder& feeder,
+                 std::optional<OpenAhead>& ahead) {
     const uint64_t size = static_cast<uint64_t>(first.info.size);
     const uint8_t* kept = cache.Bytes(static_cast<size_t>(i));
+    std::optional<OpenAhead::Prepared> prepared = TakePrepared(ahead, i);
     if (kept != nullptr) {
       observer_.InputStarted(i);
-      if (!Unchanged(Look(i), first.info)) Changed(i);
+      if (!Unchanged(prepared ? prepared->info : Look(i), first.info)) Changed(i);
       feeder.Replay(kept, size, i);
       return;
     }
-    inStream = Open(i);
+    inStream = prepared ? std::move(prepared->file) : Open(i);
     observer_.InputStarted(i);
     if (!Unchanged(inStream->Info(), first.info)) Changed(i);
     const uint64_t read = feeder.Read(*inStream, i, nullptr, size, true);

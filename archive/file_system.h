@@ -94,6 +94,9 @@ class FileSystem {
   // CheckReplaceable does, when it is created and again when it is committed.
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
   virtual std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) = 0;
+  // Whether Stat and OpenRead may run on another thread while the caller goes
+  // on using the file system: the runs then open their inputs ahead.
+  virtual bool OpensFromAnyThread() const { return false; }
 };
 
 class Clock {

@@ -9,6 +9,7 @@
 #include "archive/engine.h"
 #include "archive/format.h"
 #include "archive/literal_display.h"
+#include "archive/open_ahead.h"
 #include "cli/commands.h"
 #include "cli/file_list.h"
 #include "cli/folder_walk.h"
@@ -18,6 +19,7 @@
 #include "cli/stdin_input.h"
 #include "cli/stdout_outputs.h"
 #include "core/errors.h"
+#include "core/worker_pool.h"
 #include "platform/files/locale_separator.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/files/system_clock.h"
@@ -49,10 +51,23 @@ std::vector<std::string> NamedPaths(const Invocation& invocation) {
 // The listed files: what the user named, with -r each folder replaced by the
 // regular files below it. Without -r a folder is refused here, with the
 // advice. The named paths themselves are followed: the user named them.
+// They are looked at on the run's workers, ahead of this loop: a shell's
+// pattern may name thousands of files, and one look after the other on this
+// thread would be a good part of the run.
 std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files, TerminalDisplay& display) {
+  const std::vector<std::string> namedPaths = NamedPaths(invocation);
+  WorkerPool pool(files.OpensFromAnyThread() ? WorkersFor(invocation.workerCount) : 1);
+  OpenAhead looks(
+      namedPaths.size(),
+      [&](size_t i, OpenAhead::Prepared& look) {
+        if (namedPaths[i] != kStandardStream) look.info = files.Stat(namedPaths[i]);
+      },
+      pool);
   std::vector<std::string> paths;
-  for (const std::string& named : NamedPaths(invocation)) {
-    if (named == kStandardStream || files.Stat(named).kind != FileKind::Folder) {
+  for (size_t i = 0; i < namedPaths.size(); ++i) {
+    const std::string& named = namedPaths[i];
+    const FileKind kind = looks.Take(i).info.kind;
+    if (named == kStandardStream || kind != FileKind::Folder) {
       paths.push_back(named);
     } else if (!invocation.recursive) {
       throw VkzError("\"" + named + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya");

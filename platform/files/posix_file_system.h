@@ -31,6 +31,7 @@ class PosixFileSystem : public FileSystem {
   void CheckReplaceable(const std::string& path) const override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override;
+  bool OpensFromAnyThread() const override { return true; }
 
  private:
   bool anonymousOutputs_;

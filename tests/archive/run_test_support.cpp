@@ -119,6 +119,7 @@ void FaultyFileSystem::Look(const std::string& path, bool opening) const {
 }
 
 FileInfo FaultyFileSystem::Stat(const std::string& path) const {
+  const std::lock_guard<std::mutex> turn(*mutex_);
   Look(path, false);
   return real.Stat(path);
 }
@@ -147,6 +148,7 @@ class AlteredInput : public InputFile {
 }  // namespace
 
 std::unique_ptr<InputFile> FaultyFileSystem::OpenRead(const std::string& path) {
+  const std::lock_guard<std::mutex> turn(*mutex_);
   Look(path, true);
   const int opening = ++openings_[path];
   if (beforeOpen) beforeOpen(path, opening);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,12 @@ class FaultyFileSystem : public FileSystem {
   void CheckReplaceable(const std::string& path) const override { real.CheckReplaceable(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   std::unique_ptr<OutputGroup> CreateGroup(const std::string& folder) override;
+  // Looks and openings, and the hooks they run, take turns, whichever thread
+  // asks: the runs' workers open files ahead unless this is false.
+  bool OpensFromAnyThread() const override { return opensAhead; }
 
   PosixFileSystem real;
+  bool opensAhead = true;
   // Runs before the n-th opening (1, 2, ...) of a path for reading.
   std::function<void(const std::string& path, int opening)> beforeOpen;
   // Runs before the first look at a path after its first opening: its second
@@ -107,6 +112,8 @@ class FaultyFileSystem : public FileSystem {
  private:
   void Look(const std::string& path, bool opening) const;
 
+  // Held by pointer: the tests start afresh by assigning a new one.
+  std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();
   mutable std::map<std::string, int> openings_;
   mutable std::map<std::string, int> looks_;
   int64_t written_ = 0;
