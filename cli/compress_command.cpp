@@ -56,7 +56,8 @@ std::vector<std::string> NamedPaths(const Invocation& invocation) {
 // thread would be a good part of the run.
 std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files, TerminalDisplay& display) {
   const std::vector<std::string> namedPaths = NamedPaths(invocation);
-  WorkerPool pool(files.OpensFromAnyThread() ? WorkersFor(invocation.workerCount) : 1);
+  const bool many = namedPaths.size() > OpenAhead::kBatch && files.OpensFromAnyThread();
+  WorkerPool pool(many ? WorkersFor(invocation.workerCount) : 1);
   OpenAhead looks(
       namedPaths.size(),
       [&](size_t i, OpenAhead::Prepared& look) {

@@ -752,6 +752,47 @@ TEST_F(VkzCommandLines, JoinedArchivesAndNamesStoredTwiceAreRefusedByEveryComman
   }
 }
 
+// Many named files are looked at and opened ahead of the run, on its
+// workers: what is wrong with one far down the list still stops the run at
+// that one, with its own message, and nothing is made.
+TEST_F(VkzCommandLines, ManyNamedFilesAreRefusedAtTheFirstWrongOneAsOneByOne) {
+  std::vector<std::string> named;
+  for (int i = 0; i < 100; ++i) {
+    named.push_back("banyak" + std::to_string(i));
+    WriteFile(At(named.back()), std::string(static_cast<size_t>(100 + 50 * i), static_cast<char>('a' + i % 7)));
+  }
+  const struct {
+    const char* what;
+    std::vector<std::pair<size_t, std::string>> put;  // named path at an index
+    std::string error;
+  } cases[] = {
+      {"a folder", {{70, "d"}}, "vkz: \"d\" adalah folder; gunakan -r untuk memampatkan file di dalamnya."},
+      {"a folder after a missing file",
+       {{40, "hilang"}, {70, "d"}},
+       "vkz: \"d\" adalah folder; gunakan -r untuk memampatkan file di dalamnya."},
+      {"a missing file",
+       {{55, "hilang"}, {90, "tidak-ada"}},
+       "vkz: Cannot open file \"hilang\". No such file or directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> arguments = {"-q", "c", "banyak.vkz"};
+    std::vector<std::string> paths = named;
+    for (const auto& [index, path] : c.put) paths[index] = path;
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.error);
+    EXPECT_FALSE(fs::exists(At("banyak.vkz")));
+  }
+  std::vector<std::string> arguments = {"-q", "c", "banyak.vkz"};
+  arguments.insert(arguments.end(), named.begin(), named.end());
+  ASSERT_EQ(Run(arguments).status, 0);
+  fs::create_directory(At("balik"));
+  ASSERT_EQ(Run({"-q", "x", "-C", "balik", "banyak.vkz"}).status, 0);
+  for (const std::string& name : named) EXPECT_EQ(ReadFile(At("balik/" + name)), ReadFile(At(name))) << name;
+}
+
 // A stream is read header first and given up at its first false entry: it
 // is neither copied nor read to its end. `rest` counts what vkz left of it.
 TEST_F(Vkz, StandardInputIsReadHeaderFirstAndExactly) {
