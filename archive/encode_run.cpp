@@ -272,10 +272,12 @@ class CompressionRun {
       CheckStoredName(i, path, distinct);
       // A missing file is reported when the first pass tries to open it.
       if (info.kind != FileKind::Regular) continue;
-      totalBytes_ += info.size;
-      // As the list shows it: each file rounded up to whole KB.
-      totalKb += (info.size + kBytesPerKb - 1) / kBytesPerKb;
+      // As the list shows it: each file rounded up to whole KB, without
+      // passing the largest size a file system may report. The total stays
+      // below the limit, so the bytes add up without overflow.
+      totalKb += info.size / kBytesPerKb + (info.size % kBytesPerKb != 0 ? 1 : 0);
       if (totalKb >= kTotalLimitKb) throw VkzError(TotalTooLargeText());
+      totalBytes_ += info.size;
     }
     if (!request_.stream) files_.CheckReplaceable(archivePath);
   }

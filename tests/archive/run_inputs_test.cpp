@@ -94,6 +94,30 @@ TEST_F(OddInputs, ABackslashInTheFilesOwnNameIsRefused) {
   EXPECT_EQ(ReadFile(scratch / "folder.vkz"), ExpectedArchive({{"isi", "isi"}}));
 }
 
+// A file system may report any size up to the largest: the run refuses
+// the total as too large, whatever comes before.
+TEST_F(OddInputs, ASizeNearTheLargestIsRefusedAsTooLargeATotal) {
+  const struct {
+    const char* what;
+    int64_t before;  // the size reported for the first file, -1: its own
+    int64_t last;
+  } cases[] = {
+      {"the largest", -1, INT64_MAX},
+      {"the largest less 1023", -1, INT64_MAX - 1023},
+      {"after 900 MB", 900 << 20, INT64_MAX},
+      {"after the largest less 1024", INT64_MAX - 1024, INT64_MAX - 1024},
+  };
+  const std::vector<std::string> paths = Put({{"kecil", "abc"}, {"besar", "xyz"}});
+  for (const auto& c : cases) {
+    files.alterLook = [&](const std::string& path, FileInfo& info) {
+      if (path == paths[1]) info.size = c.last;
+      if (path == paths[0] && c.before >= 0) info.size = c.before;
+    };
+    EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "besar"); }), TotalTooLargeText()) << c.what;
+    EXPECT_FALSE(fs::exists(scratch / "besar.vkz")) << c.what;
+  }
+}
+
 TEST(TotalSize, SizesNearTheLargestAreRoundedUpWithoutOverflow) {
   EXPECT_EQ(FileSizeText(INT64_MAX), "9007199254740992 KB");
   EXPECT_EQ(FileSizeText(INT64_MAX - 1023), "9007199254740991 KB");

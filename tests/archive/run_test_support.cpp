@@ -121,7 +121,9 @@ void FaultyFileSystem::Look(const std::string& path, bool opening) const {
 FileInfo FaultyFileSystem::Stat(const std::string& path) const {
   const std::lock_guard<std::mutex> turn(*mutex_);
   Look(path, false);
-  return real.Stat(path);
+  FileInfo info = real.Stat(path);
+  if (alterLook) alterLook(path, info);
+  return info;
 }
 
 namespace {

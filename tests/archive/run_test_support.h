@@ -101,6 +101,8 @@ class FaultyFileSystem : public FileSystem {
   // opening, or the Stat with which a compression's second pass finds a file
   // it kept from the first.
   std::function<void(const std::string& path)> beforeSecondLook;
+  // Changes what a look at a path (Stat) reports.
+  std::function<void(const std::string& path, FileInfo& info)> alterLook;
   // Changes what the second opening of a path reads, the file's size and
   // times staying as they are.
   std::function<void(const std::string& path, std::string& bytes)> secondReading;
