@@ -27,8 +27,8 @@ std::string TextOf(const VkzError& error) {
       break;
     case ErrorKind::Read:
     case ErrorKind::Write:
-      if (error.path().empty()) break;
-      return error.path() + ": " + WithoutFullStop(error.what()) +
+      if (error.reason().empty() && error.path().empty()) break;
+      return (error.path().empty() ? std::string() : error.path() + ": ") + WithoutFullStop(error.what()) +
              (error.reason().empty() ? std::string() : ": " + error.reason());
     default: break;
   }

@@ -119,7 +119,7 @@ class PosixOutputFile : public OutputFile {
         ThrowNotPlaced(path_, errno, options_.replace);
     }
     committed_ = true;
-    if (options_.sync) posix::SyncFolder(*folder_);
+    if (options_.sync) posix::SyncFolder(*folder_, path_);
   }
 
  private:

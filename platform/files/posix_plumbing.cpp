@@ -149,8 +149,9 @@ void CloseChecked(int& fd, const std::string& path) {
   if (::close(closing) != 0 && errno != EINTR) ThrowWriteError(path, errno);
 }
 
-void SyncFolder(const Folder& folder) {
-  if (folder.canSync && ::fsync(folder.fd) != 0 && errno != EINVAL) ThrowWriteError(folder.path, errno);
+void SyncFolder(const Folder& folder, const std::string& named) {
+  if (folder.canSync && ::fsync(folder.fd) != 0 && errno != EINVAL)
+    ThrowWriteError(named.empty() ? folder.path : named, errno);
 }
 
 int MoveIntoPlace(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace) {

@@ -82,7 +82,9 @@ void SyncData(int fd, const std::string& path);
 void CloseChecked(int& fd, const std::string& path);
 // Makes the names in `folder` durable; a folder that could only be opened by
 // path is left to the file system.
-void SyncFolder(const Folder& folder);
+// A failure names `named` (the file whose name the sync makes durable), or
+// the folder when none is given.
+void SyncFolder(const Folder& folder, const std::string& named = {});
 
 // Renames `from` to `to`; without `replace` it fails with EEXIST where `to`
 // exists, in the same step, so that nothing created meanwhile is replaced.

@@ -145,6 +145,34 @@ TEST_F(Commit, OutputsAreSyncedUnlessToldNot) {
   }
 }
 
+// A sync that fails fails the run, naming the archive and the cause; what
+// is replaced only once the data is synced stays as it was.
+TEST_F(Commit, AFailedSyncFailsTheRunNamingTheCause) {
+  WriteFile(scratch_ / "f", "isi");
+  MakeArchive("a.vkz", 3);
+  fs::create_directory(scratch_ / "out");
+  const struct {
+    const char* sync;
+    const char* arguments;
+    const char* error;
+    bool archiveMade;
+  } runs[] = {
+      {"fdatasync", "-q c b.vkz f", "vkz: b.vkz: Stream write error: Input/output error.\n", false},
+      // The name is linked before its folder is synced: the data is on disk.
+      {"fsync", "-q c b.vkz f", "vkz: b.vkz: Stream write error: Input/output error.\n", true},
+      {"syncfs", "-q x -C out a.vkz", "vkz: a.vkz: out: Stream write error: Input/output error.\n", false},
+      {"fsync", "-q x -C out a.vkz", "vkz: a.vkz: out: Stream write error: Input/output error.\n", false},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(std::string(run.sync) + " in " + run.arguments);
+    fs::remove(scratch_ / "b.vkz");
+    EXPECT_EQ(Vkz(std::string("VKZ_FAULT_SYNC=") + run.sync + ":errno=5", run.arguments), 1);
+    EXPECT_EQ(Err(), run.error);
+    EXPECT_EQ(Exists(scratch_ / "b.vkz"), run.archiveMade);
+    EXPECT_TRUE(fs::is_empty(scratch_ / "out"));
+  }
+}
+
 // x -n: a run that fails or is interrupted takes away the folder it made,
 // and only that one.
 TEST_F(Commit, ANewFolderGoesWithItsFailedRun) {

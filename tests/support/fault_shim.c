@@ -5,6 +5,7 @@
  *   VKZ_FAULT_RENAME="N:signal=15"  the Nth rename raises the signal first, then goes ahead
  *   VKZ_FAULT_RENAME="N:unlink"     the Nth rename's source is removed first, as if by someone else
  *   VKZ_FAULT_LOG=PATH              each fsync, fdatasync and syncfs appends its name and a line feed
+ *   VKZ_FAULT_SYNC="fsync:errno=5"  every call of that sync (fsync, fdatasync, syncfs) fails with that errno
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -63,11 +64,24 @@ static void Log(const char* call) {
   close(fd);
 }
 
+/* The errno the plan gives this sync call, or 0. */
+static int SyncFault(const char* call) {
+  const char* plan = getenv("VKZ_FAULT_SYNC");
+  const size_t length = strlen(call);
+  if (plan == NULL || strncmp(plan, call, length) != 0 || strncmp(plan + length, ":errno=", 7) != 0) return 0;
+  return atoi(plan + length + 7);
+}
+
 #define LOGGED(name, signature, arguments)                              \
   int name signature {                                                  \
     static int(*real) signature;                                        \
     if (real == NULL) real = (int(*) signature)dlsym(RTLD_NEXT, #name); \
     Log(#name);                                                         \
+    const int fault = SyncFault(#name);                                 \
+    if (fault != 0) {                                                   \
+      errno = fault;                                                    \
+      return -1;                                                        \
+    }                                                                   \
     return real arguments;                                              \
   }
 
