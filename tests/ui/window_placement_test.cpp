@@ -30,6 +30,19 @@ bool CentredOn(const QRect& frame, QPoint centre) { return (frame.center() - cen
 // Where a frame of those sides stands around the window's client area.
 QRect FramedAs(const QWidget& window, QMargins frame) { return window.geometry().marginsAdded(frame); }
 
+// A window to be centred on kCentre by its frame, whose sides the test
+// tells as the window manager would.
+constexpr QPoint kCentre(500, 400);
+struct ToldFrameWindow {
+  explicit ToldFrameWindow(QSize size) : centring(new FrameCentring(&window, [] { return kCentre; })) {
+    window.resize(size);
+    centring->SetFrameMargins([this] { return frame; });
+  }
+  QWidget window;
+  QMargins frame;
+  FrameCentring* centring;  // the window's child
+};
+
 // Counts the update requests a widget gets.
 struct UpdateRequests : QObject {
   explicit UpdateRequests(QWidget* widget) { widget->installEventFilter(this); }
@@ -100,29 +113,25 @@ class WindowPlacementTest : public QObject {
   // The window manager tells the frame after the first show: the window is
   // placed once more with it, and left where the user puts it afterwards.
   void centredAgainOnceTheFrameIsKnown() {
-    QWidget window;
-    window.resize(300, 200);
-    QMargins frame;
-    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
-    centring->SetFrameMargins([&frame] { return frame; });
-    auto framed = [&] { return FramedAs(window, frame); };
-    window.show();
-    centring->Centre();
-    QTRY_VERIFY(CentredOn(framed(), QPoint(500, 400)));
+    ToldFrameWindow told(QSize(300, 200));
+    auto framed = [&] { return FramedAs(told.window, told.frame); };
+    told.window.show();
+    told.centring->Centre();
+    QTRY_VERIFY(CentredOn(framed(), kCentre));
 
-    frame = QMargins(4, 24, 4, 4);
-    window.update();
-    QTRY_VERIFY(CentredOn(framed(), QPoint(500, 400)));
+    told.frame = QMargins(4, 24, 4, 4);
+    told.window.update();
+    QTRY_VERIFY(CentredOn(framed(), kCentre));
 
-    window.move(20, 30);
-    frame = QMargins(6, 30, 6, 6);
-    UpdateRequests requests(&window);
-    window.update();
+    told.window.move(20, 30);
+    told.frame = QMargins(6, 30, 6, 6);
+    UpdateRequests requests(&told.window);
+    told.window.update();
     // A placement the news would bring is queued as the update is delivered:
     // it comes before a marker queued after that.
     QTRY_VERIFY(requests.count > 0);
-    QVERIFY(RunQueuedCalls(&window));
-    QCOMPARE(window.pos(), QPoint(20, 30));
+    QVERIFY(RunQueuedCalls(&told.window));
+    QCOMPARE(told.window.pos(), QPoint(20, 30));
   }
 
   // While the window manager builds its frame, the toolkit can read that
@@ -130,63 +139,52 @@ class WindowPlacementTest : public QObject {
   // have its corner on the centre; it is placed as if it had no frame yet,
   // and again once the real frame is told.
   void aFrameSmallerThanTheWindowIsNotKnownYet() {
-    QWidget window;
-    window.resize(300, 200);
-    QMargins frame(0, 0, -299, -199);
-    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
-    centring->SetFrameMargins([&frame] { return frame; });
-    window.show();
-    centring->Centre();
-    QTRY_VERIFY(CentredOn(FramedAs(window, QMargins()), QPoint(500, 400)));
+    ToldFrameWindow told(QSize(300, 200));
+    told.frame = QMargins(0, 0, -299, -199);
+    told.window.show();
+    told.centring->Centre();
+    QTRY_VERIFY(CentredOn(FramedAs(told.window, QMargins()), kCentre));
 
-    frame = QMargins(4, 24, 4, 4);
-    window.update();
-    QTRY_VERIFY(CentredOn(FramedAs(window, frame), QPoint(500, 400)));
+    told.frame = QMargins(4, 24, 4, 4);
+    told.window.update();
+    QTRY_VERIFY(CentredOn(FramedAs(told.window, told.frame), kCentre));
   }
 
   // Hidden, a window loses its frame; shown again it gets the same one. It
   // is placed with that frame at once, and once more when the window manager
   // tells the frame, which it may have put elsewhere as it framed it.
   void aWindowShownAgainIsPlacedWithItsLastFrame() {
-    QWidget window;
-    window.resize(300, 200);
-    QMargins frame;
-    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
-    centring->SetFrameMargins([&frame] { return frame; });
-    window.show();
-    centring->Centre();
-    frame = QMargins(4, 24, 4, 4);
-    window.update();
-    QTRY_VERIFY(CentredOn(FramedAs(window, frame), QPoint(500, 400)));
+    ToldFrameWindow told(QSize(300, 200));
+    told.window.show();
+    told.centring->Centre();
+    told.frame = QMargins(4, 24, 4, 4);
+    told.window.update();
+    QTRY_VERIFY(CentredOn(FramedAs(told.window, told.frame), kCentre));
 
-    window.hide();
-    frame = QMargins();
-    window.move(0, 0);
-    window.show();
-    centring->Centre();
-    QTRY_VERIFY(CentredOn(FramedAs(window, QMargins(4, 24, 4, 4)), QPoint(500, 400)));
+    told.window.hide();
+    told.frame = QMargins();
+    told.window.move(0, 0);
+    told.window.show();
+    told.centring->Centre();
+    QTRY_VERIFY(CentredOn(FramedAs(told.window, QMargins(4, 24, 4, 4)), kCentre));
 
-    window.move(0, 0);
-    frame = QMargins(4, 24, 4, 4);
-    window.update();
-    QTRY_VERIFY(CentredOn(FramedAs(window, frame), QPoint(500, 400)));
+    told.window.move(0, 0);
+    told.frame = QMargins(4, 24, 4, 4);
+    told.window.update();
+    QTRY_VERIFY(CentredOn(FramedAs(told.window, told.frame), kCentre));
   }
 
   // The main window keeps its outer size: once the frame is told, its client
   // is made smaller, which the window manager carries out in its own time.
   // It is centred by the outer size whatever size its client has meanwhile.
   void aWindowThatKeepsItsOuterSizeIsCentredByIt() {
-    QWidget window;
-    window.resize(320, 240);
-    QMargins frame;
-    auto* centring = new FrameCentring(&window, [] { return QPoint(500, 400); });
-    centring->SetFrameMargins([&frame] { return frame; });
-    centring->SetOuterSize(QSize(320, 240));
-    window.show();
-    centring->Centre();
-    frame = QMargins(4, 24, 4, 4);
-    window.update();
-    QTRY_VERIFY(CentredOn(QRect(window.geometry().topLeft() - QPoint(4, 24), QSize(320, 240)), QPoint(500, 400)));
+    ToldFrameWindow told(QSize(320, 240));
+    told.centring->SetOuterSize(QSize(320, 240));
+    told.window.show();
+    told.centring->Centre();
+    told.frame = QMargins(4, 24, 4, 4);
+    told.window.update();
+    QTRY_VERIFY(CentredOn(QRect(told.window.geometry().topLeft() - QPoint(4, 24), QSize(320, 240)), kCentre));
   }
 
   void secondaryWindowsCentredOnTheMainWindow() {
