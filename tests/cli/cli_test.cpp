@@ -489,15 +489,22 @@ TEST_F(Vkz, DamagedArchivesAreReportedAndFail) {
   EXPECT_EQ(listed.out, "kepala.vkz:\n\nbaik.vkz:\n5006\ta\n");
 }
 
-// A vkz process started in the background, and what it is writing.
+// A vkz process started in the background that stops itself just before its
+// `stopAtWrite`th write (through the fault shim), and what it is writing. The
+// stop is the process's own, so the signal a test then sends lands at that
+// point of the output however fast or busy the machine is.
 class Running {
  public:
-  Running(const std::string& folder, const std::vector<std::string>& arguments) {
+  Running(const std::string& folder, const std::vector<std::string>& arguments, int stopAtWrite) {
+    const std::string plan = "VKZ_FAULT_WRITE=" + std::to_string(stopAtWrite) + ":stop";
     pid_ = fork();
     if (pid_ != 0) return;
     const int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    putenv(const_cast<char*>(plan.c_str()));
+    setenv("LD_PRELOAD", VKZ_FAULT_SHIM, 1);
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     std::vector<char*> argv = {const_cast<char*>(VKZ_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -527,17 +534,10 @@ class Running {
     return furthest;
   }
 
-  // Waits until `ready` holds, then stops the process where it stands: the
-  // signal then arrives while the output is being written, however fast the
-  // machine. False if the process ended first.
-  bool StopWhen(const std::function<bool()>& ready) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
-      if (std::chrono::steady_clock::now() > deadline || waitpid(pid_, &status_, WNOHANG) != 0) return false;
-      usleep(200);
-    }
-    kill(pid_, SIGSTOP);
-    return waitpid(pid_, &status_, WUNTRACED) == pid_ && WIFSTOPPED(status_) && ready();
+  // Waits for the process to stop itself; true when it did and `where` then
+  // holds, false when it ended first.
+  bool StoppedWhere(const std::function<bool()>& where) {
+    return waitpid(pid_, &status_, WUNTRACED) == pid_ && WIFSTOPPED(status_) && where();
   }
 
   int Signal(int signal) {
@@ -567,10 +567,10 @@ bool AnonymousFilesWork(const std::string& folder) {
 }
 
 TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
-  // Zeros cost no disk space to read and keep vkz busy for a while.
+  // Zeros cost no disk space to read, and fill more than one write.
   WriteFile(At("kecil"), "sebuah file kecil");
   WriteFile(At("nol"), "");
-  fs::resize_file(At("nol"), 200 << 20);
+  fs::resize_file(At("nol"), 16 << 20);
   ASSERT_EQ(Run({"-q", "c", "dua.vkz", "kecil", "nol"}).status, 0);
   fs::create_directory(At("keluar"));
   const std::vector<std::string> before = Entries(root_);
@@ -582,8 +582,9 @@ TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
   for (int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     {
-      Running compression(root_, {"-q", "c", "baru.vkz", "kecil", "nol"});
-      ASSERT_TRUE(compression.StopWhen([&] { return compression.WritePosition(root_) > header; }));
+      // Past the header's writes, in the payload.
+      Running compression(root_, {"-q", "c", "baru.vkz", "kecil", "nol"}, 5);
+      ASSERT_TRUE(compression.StoppedWhere([&] { return compression.WritePosition(root_) > header; }));
       const int status = compression.Signal(signal);
       if (signal == SIGKILL)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
@@ -594,8 +595,8 @@ TEST_F(Vkz, InterruptsLeaveNothingBehindAndExitWith128PlusTheSignal) {
     {
       // Stopped once "kecil" is finished, waiting to be put in place, and
       // "nol" is being written.
-      Running extraction(root_, {"-q", "x", "-C", "keluar", "dua.vkz"});
-      ASSERT_TRUE(extraction.StopWhen([&] {
+      Running extraction(root_, {"-q", "x", "-C", "keluar", "dua.vkz"}, 5);
+      ASSERT_TRUE(extraction.StoppedWhere([&] {
         for (const std::string& name : Entries(At("keluar")))
           if (name.size() > 6 && name.compare(name.size() - 6, 6, "/kecil") == 0)
             return extraction.WritePosition(At("keluar")) > 0;

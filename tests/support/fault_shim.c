@@ -6,6 +6,8 @@
  *   VKZ_FAULT_RENAME="N:unlink"     the Nth rename's source is removed first, as if by someone else
  *   VKZ_FAULT_LOG=PATH              each fsync, fdatasync and syncfs appends its name and a line feed
  *   VKZ_FAULT_SYNC="fsync:errno=5"  every call of that sync (fsync, fdatasync, syncfs) fails with that errno
+ *   VKZ_FAULT_WRITE="N:stop"        the Nth write (to any file) stops the process first, then goes ahead
+ *                                   when it is continued: a signal sent meanwhile lands mid-output
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -49,6 +51,20 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   if (real == NULL) real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
   if (Fault(fromFolder, from) != 0) return -1;
   return real(fromFolder, from, toFolder, to);
+}
+
+static atomic_long writes;
+
+ssize_t write(int fd, const void* data, size_t size) {
+  static ssize_t (*real)(int, const void*, size_t);
+  if (real == NULL) real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+  const char* plan = getenv("VKZ_FAULT_WRITE");
+  if (plan != NULL) {
+    char* rest = NULL;
+    const long at = strtol(plan, &rest, 10);
+    if (atomic_fetch_add(&writes, 1) + 1 == at && rest != NULL && strcmp(rest, ":stop") == 0) raise(SIGSTOP);
+  }
+  return real(fd, data, size);
 }
 
 static void Log(const char* call) {
