@@ -320,8 +320,10 @@ class CompressionRun {
       uint8_t* kept = cache.Reserve(static_cast<size_t>(i), opened.size);
       const uint64_t read = feeder.Read(*inStream, i, kept, static_cast<uint64_t>(opened.size), false);
       observer_.InputCounted(i);
-      // The header must hold exactly the bytes that were counted.
-      if (read != static_cast<uint64_t>(opened.size) || !Unchanged(opened, inStream->Info())) Changed(i);
+      // The header must hold exactly the bytes that were counted. A change
+      // during this read shows in the second pass's look, which is compared
+      // with this open's: a look here too would cost each small file a call.
+      if (read != static_cast<uint64_t>(opened.size)) Changed(i);
       firstLooks[i].info = opened;
 
       nameBuffer.assign(storedNames_[i]);

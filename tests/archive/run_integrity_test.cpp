@@ -193,6 +193,30 @@ TEST_F(ChangingInputs, AFileChangedBetweenThePassesRefusesTheRun) {
   }
 }
 
+// Touched while the first pass reads it: the bytes counted are whole, but
+// only the second pass's look, compared with what the first saw at its
+// opening, shows the change.
+TEST_F(ChangingInputs, AFileChangedWhileTheFirstPassReadsItRefusesTheRun) {
+  for (int64_t kept : {RunState::kDefaultCacheBytes, int64_t{0}}) {
+    for (int threads : {1, 2}) {
+      SCOPED_TRACE(std::string(kept > 0 ? "kept, " : "read again, ") + std::to_string(threads) + " workers");
+      cacheBytes = kept;
+      workers = threads;
+      fs::remove_all(scratch / "in");
+      fs::create_directory(scratch / "in");
+      const std::vector<std::string> paths = Put({{"tetap", "abc12"}, {"berubah", "12345"}, {"akhir", "z"}});
+      files = FaultyFileSystem();
+      files.duringFirstReading = [&](const std::string& path) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {978307200, 0}};
+        if (path != paths[1]) return;
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+      };
+      EXPECT_EQ(ErrorOf([&] { Compress(paths, scratch / "sentuh"); }), FileChangedText(paths[1]));
+      EXPECT_FALSE(Exists(scratch / "sentuh.vkz"));
+    }
+  }
+}
+
 // Bytes that change while size and times stay (as a write through a mapping
 // may leave them) are found by their counts when the second pass reads the
 // file again.

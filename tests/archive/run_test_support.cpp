@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "archive/error_texts.h"
 #include "archive/format.h"
@@ -147,6 +148,23 @@ class AlteredInput : public InputFile {
   size_t offset_ = 0;
 };
 
+// Runs a hook as it is first read from.
+class HookedInput : public InputFile {
+ public:
+  HookedInput(std::unique_ptr<InputFile> real, std::function<void()> hook)
+      : real_(std::move(real)), hook_(std::move(hook)) {}
+  size_t Read(uint8_t* buffer, size_t capacity) override {
+    if (hook_) std::exchange(hook_, nullptr)();
+    return real_->Read(buffer, capacity);
+  }
+  int64_t Size() const override { return real_->Size(); }
+  FileInfo Info() const override { return real_->Info(); }
+
+ private:
+  std::unique_ptr<InputFile> real_;
+  std::function<void()> hook_;
+};
+
 }  // namespace
 
 std::unique_ptr<InputFile> FaultyFileSystem::OpenRead(const std::string& path) {
@@ -155,6 +173,8 @@ std::unique_ptr<InputFile> FaultyFileSystem::OpenRead(const std::string& path) {
   const int opening = ++openings_[path];
   if (beforeOpen) beforeOpen(path, opening);
   std::unique_ptr<InputFile> file = real.OpenRead(path);
+  if (opening == 1 && duringFirstReading)
+    return std::make_unique<HookedInput>(std::move(file), [this, path] { duringFirstReading(path); });
   if (opening != 2 || !secondReading) return file;
   std::string bytes = ReadFile(path);
   secondReading(path, bytes);

@@ -103,6 +103,8 @@ class FaultyFileSystem : public FileSystem {
   std::function<void(const std::string& path)> beforeSecondLook;
   // Changes what a look at a path (Stat) reports.
   std::function<void(const std::string& path, FileInfo& info)> alterLook;
+  // Runs once, as the first opening of a path is first read from.
+  std::function<void(const std::string& path)> duringFirstReading;
   // Changes what the second opening of a path reads, the file's size and
   // times staying as they are.
   std::function<void(const std::string& path, std::string& bytes)> secondReading;
