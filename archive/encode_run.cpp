@@ -265,8 +265,8 @@ class CompressionRun {
       const std::string path = PathOf(i);
       const std::optional<OpenAhead::Prepared> prepared = TakePrepared(ahead, i);
       const FileInfo info = prepared ? prepared->info : Look(i);
-      if (info.kind == FileKind::Folder || info.kind == FileKind::Other)
-        throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
+      if (info.kind == FileKind::Folder) throw VkzError(ErrorKind::Folder, NotRegularFileText(path), path);
+      if (info.kind == FileKind::Other) throw VkzError(ErrorKind::Open, NotRegularFileText(path), path);
       if (inputs_.OpenerOf(i) == nullptr && (path == archivePath || SameFile(info, archive)))
         throw VkzError(ArchiveIsListedText(archivePath));
       CheckStoredName(i, path, distinct);

@@ -49,13 +49,15 @@ std::vector<std::string> NamedPaths(const Invocation& invocation) {
 }
 
 // The listed files: what the user named, with -r each folder replaced by the
-// regular files below it. Without -r a folder is refused here, with the
-// advice. The named paths themselves are followed: the user named them.
-// They are looked at on the run's workers, ahead of this loop: a shell's
-// pattern may name thousands of files, and one look after the other on this
-// thread would be a good part of the run.
+// regular files below it. Without -r they are taken as named: the run looks
+// at each before it makes anything, and refuses a folder with the advice
+// (TextOf), so a shell's pattern of thousands of files is not looked at
+// twice. The named paths themselves are followed: the user named them.
+// Under -r they are looked at on the run's workers, ahead of this loop: one
+// look after the other on this thread would be a good part of the run.
 std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSystem& files, TerminalDisplay& display) {
   const std::vector<std::string> namedPaths = NamedPaths(invocation);
+  if (!invocation.recursive) return namedPaths;
   const bool many = namedPaths.size() > OpenAhead::kBatch && files.OpensFromAnyThread();
   WorkerPool pool(many ? WorkersFor(invocation.workerCount) : 1);
   OpenAhead looks(
@@ -70,8 +72,6 @@ std::vector<std::string> FilesToPack(const Invocation& invocation, const FileSys
     const FileKind kind = looks.Take(i).info.kind;
     if (named == kStandardStream || kind != FileKind::Folder) {
       paths.push_back(named);
-    } else if (!invocation.recursive) {
-      throw VkzError("\"" + named + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya");
     } else {
       const std::vector<std::string> below =
           FilesBelow(named, invocation.dereference,

@@ -22,6 +22,8 @@ std::string WithoutFullStop(std::string text) {
 std::string TextOf(const VkzError& error) {
   switch (error.kind()) {
     case ErrorKind::Exists: return std::string(error.what()) + "; gunakan -f (--force) untuk menimpanya";
+    case ErrorKind::Folder:
+      return "\"" + error.path() + "\" adalah folder; gunakan -r untuk memampatkan file di dalamnya";
     case ErrorKind::Damaged:
       if (error.what() == std::string(kStreamReadError)) return TruncatedArchiveText(error.path());
       break;

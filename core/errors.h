@@ -16,6 +16,7 @@ enum class ErrorKind {
   Read,         // reading an input or an archive failed
   Write,        // writing, syncing or closing an output failed
   Open,         // an input could not be opened
+  Folder,       // a listed input is a folder, where files are packed one by one
   Create,       // an output could not be created or put in place
   Exists,       // an output's name is taken and replacing was not asked for
   Damaged,      // an archive is not what its header says
