@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "archive/archive_header.h"
+#include "archive/format.h"
+
 namespace vkz::cli {
 namespace {
 
@@ -126,6 +129,12 @@ void CheckCompressOperands(const Invocation& invocation) {
     throw UsageError{"Pilihan -0 pada perintah c hanya berlaku bersama --files-from"};
   if (!invocation.storedName.empty() && fromStdin == 0)
     throw UsageError{"Pilihan --name hanya berlaku bila masukan standar (\"-\") dimampatkan"};
+  // Refused here, naming what was given: the run would name only "-".
+  const std::string& name = invocation.storedName;
+  if (!name.empty() && (!IsSafeStoredName(name) || name.size() > kShortStringMax))
+    throw UsageError{"Nama \"" + name +
+                     "\" untuk --name tidak dapat disimpan: nama di dalam arsip tidak boleh \".\" atau \"..\", "
+                     "memuat \"/\" atau \"\\\", atau lebih dari 255 byte"};
   const bool archiveToStdout = operands.front() == kStandardStream;
   if (fromStdin == 1 && archiveToStdout && invocation.storedName.empty())
     throw UsageError{"Berikan --name=NAMA: arsip di keluaran standar tidak memberi nama untuk masukan standar"};

@@ -114,6 +114,8 @@ std::string Difference(const std::vector<std::string>& a, const std::vector<std:
 
 const std::string kCompressed = "Pemampatan Berhasil!!!";
 const std::string kExtracted = "Penirmampatan Berhasil!!!";
+const std::string kUnstorableName =
+    "nama di dalam arsip tidak boleh \".\" atau \"..\", memuat \"/\" atau \"\\\", atau lebih dari 255 byte.";
 
 TEST_F(ShellHabits, OptionsAndRefusals) {
   WriteFile(At("daftar"), "f\ng\n");
@@ -146,6 +148,10 @@ TEST_F(ShellHabits, OptionsAndRefusals) {
       {"VKZ c a.vkz", 2, "", "vkz: Perintah c memerlukan nama arsip dan file."},
       {"VKZ c -0 a.vkz f", 2, "", "vkz: Pilihan -0 pada perintah c hanya berlaku bersama --files-from."},
       {"VKZ c --name=n a.vkz f", 2, "", "vkz: Pilihan --name hanya berlaku bila masukan standar (\"-\") dimampatkan."},
+      {"VKZ c --name='a\\b' a.vkz - < g", 2, "", "vkz: Nama \"a\\b\" untuk --name tidak dapat disimpan: " + kUnstorableName},
+      {"VKZ c --name=.. a.vkz - < g", 2, "", "vkz: Nama \"..\" untuk --name tidak dapat disimpan: " + kUnstorableName},
+      {"VKZ c --name=" + std::string(256, 'n') + " a.vkz - < g", 2, "",
+       "vkz: Nama \"" + std::string(256, 'n') + "\" untuk --name tidak dapat disimpan: " + kUnstorableName},
       {"VKZ c a.vkz - f - < g", 2, "", "vkz: Masukan standar (\"-\") hanya dapat dibaca sekali."},
       {"VKZ c --files-from=- a.vkz - < daftar", 2, "", "vkz: Masukan standar (\"-\") hanya dapat dibaca sekali."},
       {"VKZ c - - < g > /dev/null", 2, "", "vkz: Berikan --name=NAMA: arsip di keluaran standar tidak memberi nama untuk masukan standar."},
