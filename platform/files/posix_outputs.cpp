@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "archive/error_texts.h"
 #include "core/errors.h"
@@ -112,7 +113,9 @@ class PosixOutputFile : public OutputFile {
     if (temporary_.empty()) {
       CloseDuplicateChecked(fd_, path_);
       LinkAnonymous(fd_, *folder_, name_, path_, options_.replace);
-      posix::CloseChecked(fd_, path_);
+      // The duplicate's close was the check, before the name was taken: a
+      // failure now would report a run whose output is already in place.
+      ::close(std::exchange(fd_, -1));
     } else {
       posix::CloseChecked(fd_, path_);
       if (posix::MoveIntoPlace(folder_->fd, temporary_, folder_->fd, name_, options_.replace) != 0)

@@ -175,6 +175,39 @@ TEST_F(Commit, AFailedSyncFailsTheRunNamingTheCause) {
 
 // x -n: a run that fails or is interrupted takes away the folder it made,
 // and only that one.
+// A late write error shows at a close. The archive's file is anonymous until
+// it is linked, so a duplicate of its descriptor is closed before: that
+// close failing fails the run with the old archive kept; the last close,
+// after the link, finds the archive in place and must not call the run
+// failed. Both closes are of the anonymous file, whose path says "(deleted)".
+TEST_F(Commit, ALateWriteErrorIsSeenBeforeTheArchiveTakesItsName) {
+  WriteFile(scratch_ / "f", "isi baru");
+  const std::string before = "arsip lama";
+  const struct {
+    const char* closing;  // which close of the anonymous file fails
+    int status;
+    const char* error;
+  } runs[] = {
+      {"1", 1, "vkz: b.vkz: Stream write error: Input/output error.\n"},
+      {"2", 0, ""},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.closing);
+    WriteFile(scratch_ / "b.vkz", before);
+    EXPECT_EQ(Vkz(std::string("VKZ_FAULT_CLOSE='") + run.closing + ":(deleted):errno=5'", "-q --no-sync c -f b.vkz f"),
+              run.status);
+    EXPECT_EQ(Err(), run.error);
+    if (run.status == 0) {
+      fs::create_directory(scratch_ / "out");
+      ASSERT_EQ(Vkz("", "-q x -C out b.vkz"), 0) << Err();
+      EXPECT_EQ(ReadFile(scratch_ / "out/f"), "isi baru");
+      fs::remove_all(scratch_ / "out");
+    } else {
+      EXPECT_EQ(ReadFile(scratch_ / "b.vkz"), before);
+    }
+  }
+}
+
 TEST_F(Commit, ANewFolderGoesWithItsFailedRun) {
   MakeArchive("a.vkz", 5);
   fs::copy_file(scratch_ / "a.vkz", scratch_ / "b.vkz");

@@ -8,6 +8,8 @@
  *   VKZ_FAULT_SYNC="fsync:errno=5"  every call of that sync (fsync, fdatasync, syncfs) fails with that errno
  *   VKZ_FAULT_WRITE="N:stop"        the Nth write (to any file) stops the process first, then goes ahead
  *                                   when it is continued: a signal sent meanwhile lands mid-output
+ *   VKZ_FAULT_CLOSE="N:TEXT:errno=5"  the Nth close of a descriptor whose file's path holds TEXT
+ *                                   closes it and fails with that errno, as a late write error would
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -104,3 +106,34 @@ static int SyncFault(const char* call) {
 LOGGED(fsync, (int fd), (fd))
 LOGGED(fdatasync, (int fd), (fd))
 LOGGED(syncfs, (int fd), (fd))
+
+static atomic_long matchingCloses;
+
+/* The errno the plan gives a close of `fd`, or 0. */
+static int CloseFault(int fd) {
+  const char* plan = getenv("VKZ_FAULT_CLOSE");
+  char* text = NULL;
+  const long at = plan == NULL ? 0 : strtol(plan, &text, 10);
+  const char* colon = text == NULL || *text != ':' ? NULL : strstr(++text, ":errno=");
+  if (colon == NULL) return 0;
+  char link[64];
+  char path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t length = readlink(link, path, sizeof path - 1);
+  if (length < 0) return 0;
+  path[length] = '\0';
+  const size_t wanted = (size_t)(colon - text);
+  for (const char* p = path; *p != '\0'; ++p)
+    if (strncmp(p, text, wanted) == 0) return atomic_fetch_add(&matchingCloses, 1) + 1 == at ? atoi(colon + 7) : 0;
+  return 0;
+}
+
+int close(int fd) {
+  static int (*real)(int);
+  if (real == NULL) real = (int (*)(int))dlsym(RTLD_NEXT, "close");
+  const int fault = CloseFault(fd);
+  const int result = real(fd);
+  if (fault == 0) return result;
+  errno = fault;
+  return -1;
+}
