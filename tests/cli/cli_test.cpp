@@ -786,6 +786,23 @@ TEST_F(VkzCommandLines, ManyNamedFilesAreRefusedAtTheFirstWrongOneAsOneByOne) {
     EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.error);
     EXPECT_FALSE(fs::exists(At("banyak.vkz")));
   }
+  // Under -r vkz looks at the named paths itself, ahead, to find the folders:
+  // one far down the list is packed file by file, and a missing file after
+  // it still refuses the run at that file.
+  std::vector<std::string> recursive = {"-q", "-r", "c", "banyak.vkz"};
+  recursive.insert(recursive.end(), named.begin(), named.end());
+  recursive[4 + 70] = "d";
+  recursive[4 + 90] = "hilang";
+  Outcome outcome = Run(recursive);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "vkz: Cannot open file \"hilang\". No such file or directory.\n");
+  EXPECT_FALSE(fs::exists(At("banyak.vkz")));
+  recursive[4 + 90] = named[90];
+  ASSERT_EQ(Run(recursive).status, 0);
+  outcome = Run({"l", "banyak.vkz"});
+  EXPECT_NE(outcome.out.find("\tx\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\ty\n"), std::string::npos) << outcome.out;
+  fs::remove(At("banyak.vkz"));
   std::vector<std::string> arguments = {"-q", "c", "banyak.vkz"};
   arguments.insert(arguments.end(), named.begin(), named.end());
   ASSERT_EQ(Run(arguments).status, 0);
