@@ -173,8 +173,6 @@ TEST_F(Commit, AFailedSyncFailsTheRunNamingTheCause) {
   }
 }
 
-// x -n: a run that fails or is interrupted takes away the folder it made,
-// and only that one.
 // A late write error shows at a close. The archive's file is anonymous until
 // it is linked, so a duplicate of its descriptor is closed before: that
 // close failing fails the run with the old archive kept; the last close,
@@ -208,6 +206,8 @@ TEST_F(Commit, ALateWriteErrorIsSeenBeforeTheArchiveTakesItsName) {
   }
 }
 
+// x -n: a run that fails or is interrupted takes away the folder it made,
+// and only that one.
 TEST_F(Commit, ANewFolderGoesWithItsFailedRun) {
   MakeArchive("a.vkz", 5);
   fs::copy_file(scratch_ / "a.vkz", scratch_ / "b.vkz");

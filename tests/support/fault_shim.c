@@ -119,13 +119,10 @@ static int CloseFault(int fd) {
   char link[64];
   char path[4096];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t length = readlink(link, path, sizeof path - 1);
+  const ssize_t length = readlink(link, path, sizeof path);
   if (length < 0) return 0;
-  path[length] = '\0';
-  const size_t wanted = (size_t)(colon - text);
-  for (const char* p = path; *p != '\0'; ++p)
-    if (strncmp(p, text, wanted) == 0) return atomic_fetch_add(&matchingCloses, 1) + 1 == at ? atoi(colon + 7) : 0;
-  return 0;
+  if (memmem(path, (size_t)length, text, (size_t)(colon - text)) == NULL) return 0;
+  return atomic_fetch_add(&matchingCloses, 1) + 1 == at ? atoi(colon + 7) : 0;
 }
 
 int close(int fd) {
